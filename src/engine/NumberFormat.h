@@ -18,12 +18,13 @@ std::int64_t KBValue(std::int64_t n);
 // "0 KB" for 0, otherwise KBValue(n) in plain decimal and " KB".
 std::string FormatKB(std::int64_t n);
 
-// Longer than w characters: the first w - 2 and ".."; shorter: filled with blanks to w;
-// otherwise unchanged.
+// Widths are display columns (utf8::DisplayWidth). Wider than w: the first w - 2 columns (never
+// cutting a character with its combining marks) and "..", and a blank where a wide character did
+// not fit; narrower: filled with blanks to w; otherwise unchanged.
 std::string FitToWidth(std::string_view text, std::size_t width);
 void AppendFitted(std::string& out, std::string_view text, std::size_t width);
 
-// Puts blanks in front of `text` until it is `width` characters long.
+// Puts blanks in front of `text` until it is `width` columns wide.
 void PadLeft(std::string& text, std::size_t width);
 
 }  // namespace tabulo

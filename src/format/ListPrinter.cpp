@@ -108,7 +108,7 @@ std::size_t ListPrinter::DateColumnWidth() const {
 }
 
 std::string ListPrinter::GetFilesize(bool fixed, std::int64_t n, std::int64_t ref, const OptionFlags& options) const {
-    return SizeText(fixed, n, utf8::CharCount(FormatThousands(ref, locale_.Formats().thousandsSeparator)), options);
+    return SizeText(fixed, n, utf8::DisplayWidth(FormatThousands(ref, locale_.Formats().thousandsSeparator)), options);
 }
 
 void ListPrinter::PrintList(std::vector<TFileItem>& entries, const std::string& dir, const OptionFlags& options,
@@ -118,9 +118,9 @@ void ListPrinter::PrintList(std::vector<TFileItem>& entries, const std::string& 
     WriteOpening(block);
     block.dateColumnWidth = DateColumnWidth();
     const std::string& sep = locale_.Formats().thousandsSeparator;
-    block.sizeWidth = utf8::CharCount(FormatThousands(largestSize, sep));
+    block.sizeWidth = utf8::DisplayWidth(FormatThousands(largestSize, sep));
     block.usageWidth =
-        utf8::CharCount(FormatThousands(largestSize > INT64_MAX / 100 ? INT64_MAX : 100 * largestSize, sep));
+        utf8::DisplayWidth(FormatThousands(largestSize > INT64_MAX / 100 ? INT64_MAX : 100 * largestSize, sep));
     // The entries are printed in sorted order without being moved.
     const std::vector<std::size_t> order = order_.SortedOrder(entries);
     for (std::size_t p = 0; p < order.size(); ++p)
@@ -256,8 +256,8 @@ void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t positio
     shown.clear();
     if (shortNamesShown) {
         std::string padded = shortName;
-        const std::size_t count = utf8::CharCount(padded);
-        if (count < 12) padded.append(12 - count, ' ');  // filled, never cut
+        const std::size_t columns = utf8::DisplayWidth(padded);
+        if (columns < 12) padded.append(12 - columns, ' ');  // filled, never cut
         if (fitNames)
             AppendFitted(shown, padded, maxLength);
         else

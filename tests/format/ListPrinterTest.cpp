@@ -4,6 +4,7 @@
 #include "format/ListPrinter.h"
 #include "format/Tokens.h"
 #include "support/Fakes.h"
+#include "support/Wcswidth.h"
 
 namespace tabulo {
 namespace {
@@ -99,6 +100,26 @@ TEST_F(ListPrinterTest, FixedColumns) {
     EXPECT_EQ((Lines{"[   02.01.2020 ]"}), Print({Item("a")}));
     settings.IncludeTime = true;  // + the short time format's length + 6
     EXPECT_EQ((Lines{"[          02.01.2020 ]"}), Print({Item("a")}));
+}
+
+TEST_F(ListPrinterTest, WideAndCombiningNamesLineUp) {
+    settings.MaxLength = 10;
+    settings.SortCriteria = SortCriterion::None;
+    settings.ActivePattern = "%NAME|%SIZE|%COMM";
+    const Lines lines = Print({
+        Item("plain.txt", 1), Item("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", 22),   // three ideographs
+        Item("cafe\xCC\x81.txt", 333),                                                // an NFD accent
+        Item("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC.txt", 4),  // cut inside the name
+        Item("\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\xA3\xEF\xBC\xA4\xEF\xBC\xA5x", 5),     // cut beside a wide letter
+    });
+    ASSERT_EQ(5u, lines.size());
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const std::size_t bar = line.find('|');
+        const std::size_t second = line.find('|', bar + 1);
+        EXPECT_EQ(10, test::Wcswidth(line.substr(0, bar)));
+        EXPECT_EQ(14, test::Wcswidth(line.substr(0, second)));
+    }
 }
 
 TEST_F(ListPrinterTest, SizesInKilobytesAndDiskUsage) {
