@@ -331,5 +331,29 @@ TEST(Tokens, MakePatternAndTokenTable) {
         TokensIn("x %name %Mp3_Tit %nothing"));
 }
 
+TEST(Tokens, PatternColumnsInOrderOnceEach) {
+    struct Row {
+        const char* name;
+        const char* pattern;
+        std::vector<Token> columns;
+    };
+    const Row rows[] = {
+        {"simple mode", "%NAME %SIZE %DATE %TIME %ATTR", {Token::NAME, Token::SIZE, Token::DATE, Token::ATTR}},
+        {"cells and case", "<tr><td>%mp3_tit</td><td>%Name</td></tr>", {Token::MP3_TIT, Token::NAME}},
+        {"a repeated token", "%NAME %NAME\\n%FEXT", {Token::NAME, Token::FEXT}},
+        {"%TIME alone gives the date's column", "%TIME;%NAME", {Token::TIME, Token::NAME}},
+        {"no tokens", "100% %FOO", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.columns, PatternColumns(row.pattern));
+    }
+    // Every column name is a plain identifier that JSON, CSV and scripts take as it is.
+    for (const TokenInfo& token : kTokens) {
+        SCOPED_TRACE(token.text);
+        EXPECT_EQ(std::string::npos, token.column.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"));
+    }
+}
+
 }  // namespace
 }  // namespace tabulo
