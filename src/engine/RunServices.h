@@ -68,6 +68,8 @@ class RunObserver {
     virtual void SetStatusPanel(int /*panel*/, std::string_view /*text*/) {}
     // The folder the status window shows.
     virtual void SetDirLabel(std::string_view /*path*/) {}
+    // A folder of the walk could not be read (errno `error`); it is listed without entries.
+    virtual void FolderUnreadable(std::string_view /*folder*/, int /*error*/) {}
     virtual void SetCaption(std::string_view /*caption*/) {}
     virtual void ShowStatusWindow(std::string_view /*versionLabel*/) {}
     virtual void CloseStatusWindow() {}

@@ -168,23 +168,28 @@ void ListPrinter::WriteOpening(Block& block) {
     }
 }
 
-std::string ListPrinter::Comment(Block& block, const TFileItem& entry, const std::string& fullPath) {
-    if (block.fromCatalog) return entry.Comment;
-    MetadataRecords& records = state_.Metadata;
+std::string ReadEntryMetadata(const ListSettings& settings, AutoCommentsSource& source, MetadataRecords& records,
+                              const TFileItem& entry, const std::string& fullPath, bool memberList, bool fromCatalog) {
+    if (fromCatalog) return entry.Comment;
     records.version.ProductVersion.clear();
     records.version.ProductName.clear();
     records.version.CompanyName.clear();
-    if (settings_.UseAutoComments) {
+    if (settings.UseAutoComments) {
         ResetID3TagInfo(records.id3);
         records.iptc.Clear();
     }
     // An archive member has no file of its own to read: it shows no comment and none of the
     // metadata its archive's line read.
-    if (block.memberList()) return {};
-    if (settings_.UseAutoComments) return autoComments_.AutoComments(fullPath, settings_, records);
+    if (memberList) return {};
+    if (settings.UseAutoComments) return source.AutoComments(fullPath, settings, records);
     const std::string extension = utf8::ToUpper(ExtensionOf(entry.Name));
-    if (extension == ".EXE" || extension == ".DLL") return autoComments_.AutoComments(fullPath, settings_, records);
+    if (extension == ".EXE" || extension == ".DLL") return source.AutoComments(fullPath, settings, records);
     return {};
+}
+
+std::string ListPrinter::Comment(Block& block, const TFileItem& entry, const std::string& fullPath) {
+    return ReadEntryMetadata(settings_, autoComments_, state_.Metadata, entry, fullPath, block.memberList(),
+                             block.fromCatalog);
 }
 
 std::string ListPrinter::SizeText(bool fixed, std::int64_t n, std::size_t width, const OptionFlags& options) const {
@@ -201,9 +206,6 @@ std::string ListPrinter::SizeText(bool fixed, std::int64_t n, std::size_t width,
     return text;
 }
 
-namespace {
-
-// The name without any occurrence of its extension, ignoring case.
 std::string BaseName(std::string_view name, std::string_view extension) {
     if (extension.empty()) return std::string(name);
     const std::string upperName = utf8::ToUpper(name);
@@ -220,8 +222,6 @@ std::string BaseName(std::string_view name, std::string_view extension) {
     }
     return base;
 }
-
-}  // namespace
 
 void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t position) {
     const OptionFlags& options = block.options;

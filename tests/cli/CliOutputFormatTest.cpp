@@ -94,7 +94,7 @@ TEST_F(CliOutputFormat, FormatFollowsTheOptionThenTheName) {
 
 TEST_F(CliOutputFormat, UnknownFormatIsAUsageError) {
     EXPECT_EQ(2, Run({"--output-format", "pdf"}));
-    EXPECT_NE(std::string::npos, err_.str().find("bad value 'pdf' for --output-format: expected text or rtf"));
+    EXPECT_NE(std::string::npos, err_.str().find("bad value 'pdf' for --output-format: expected text, rtf, csv, json, ndjson or report"));
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include "export/CsvWriter.h"
+
+#include "export/DataText.h"
+
+namespace tabulo {
+
+CsvWriter::CsvWriter(ByteSink& sink, const DataOptions& options, std::vector<Token> columns)
+    : sink_(sink), options_(options), columns_(std::move(columns)) {}
+
+std::uint64_t CsvWriter::TokensWanted() const {
+    std::uint64_t mask = 0;
+    for (const Token token : columns_)
+        mask |= std::uint64_t{1} << static_cast<int>(token);
+    return mask;
+}
+
+void CsvWriter::Begin(const ListHeader&) {
+    if (options_.bom) row_ += "\xEF\xBB\xBF";
+    data::AppendCsvField(row_, "path", options_.separator);
+    for (const Token token : columns_) {
+        row_ += options_.separator;
+        data::AppendCsvField(row_, TokenColumn(token), options_.separator);
+    }
+    row_ += options_.crlf ? "\r\n" : "\n";
+    sink_.Write(row_);
+    row_.clear();
+}
+
+void CsvWriter::Row(const EntryRecord& entry) {
+    data::AppendCsvField(row_, entry.path, options_.separator);
+    for (const Token token : columns_) {
+        row_ += options_.separator;
+        const DataValue& value = entry.values[static_cast<std::size_t>(token)];
+        switch (value.kind) {
+            case DataValue::Kind::Text:
+                data::AppendCsvField(row_, value.text, options_.separator);
+                break;
+            case DataValue::Kind::Integer:
+                data::AppendCsvField(row_, std::to_string(value.number), options_.separator);
+                break;
+            case DataValue::Kind::Time:
+                data::AppendCsvField(row_, data::IsoTime(value.number, options_.utc), options_.separator);
+                break;
+            case DataValue::Kind::None:
+                break;
+        }
+    }
+    row_ += options_.crlf ? "\r\n" : "\n";
+    sink_.Write(row_);
+    row_.clear();
+}
+
+void CsvWriter::Entry(const EntryRecord& entry) {
+    Row(entry);
+}
+
+void CsvWriter::Member(const EntryRecord&, const EntryRecord& member) {
+    Row(member);
+}
+
+void CsvWriter::End(const ListOutcome&) {}
+
+}  // namespace tabulo
