@@ -8,6 +8,7 @@ packages=(
     libicu-dev libarchive-dev
     googletest libgtest-dev
     python3
+    python3-jsonschema chromium
 )
 
 missing=()

@@ -313,7 +313,6 @@ DataOptions DataOptionsOf(const CliRequest& request, DataFormat format) {
     options.bom = request.bom;
     options.utc = request.utc;
     options.generator = std::string("tabulo-cli ") + TABULO_VERSION;
-    if (request.bom && format != DataFormat::Csv) throw TabuloError("--bom is for CSV output only");
     for (const auto& [name, value] : request.assignments) {
         if (name != kSeparatorChoice || format != DataFormat::Csv) continue;
         const std::string separator = value == "comma"       ? ","
@@ -533,7 +532,9 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         }
         settings = stored->Apply(request);
         if (const auto format = DataFormatOf(request, settings)) data = DataOptionsOf(request, *format);
-        if (request.bom && !data) throw TabuloError("--bom is for CSV output only");
+        if (request.bom && (!data || data->format != DataFormat::Csv)) {
+            throw TabuloError("--bom is for CSV output only");
+        }
     } catch (const TabuloError& e) {
         return Usage(io, e.what());
     }
