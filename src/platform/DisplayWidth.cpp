@@ -1,5 +1,3 @@
-#include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -59,14 +57,7 @@ icu::BreakIterator* ClusterIterator() {
 }  // namespace
 
 std::size_t DisplayWidth(std::string_view s) {
-    std::size_t i = 0;
-    // Eight ASCII bytes at a time are eight columns.
-    while (i + 8 <= s.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, s.data() + i, 8);
-        if ((word & 0x8080808080808080ull) != 0) break;
-        i += 8;
-    }
+    std::size_t i = AsciiPrefix(s);  // each ASCII byte takes a column
     std::size_t width = i;
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);

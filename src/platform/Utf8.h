@@ -14,6 +14,9 @@ std::size_t CharLength(std::string_view s, std::size_t i);
 
 std::size_t CharCount(std::string_view s);
 
+// Length of the run of ASCII bytes that s begins with.
+std::size_t AsciiPrefix(std::string_view s);
+
 // The code point of the valid sequence of `length` bytes at s[i] (as CharLength measured it).
 char32_t CodePointAt(std::string_view s, std::size_t i, std::size_t length);
 
