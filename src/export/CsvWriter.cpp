@@ -14,7 +14,8 @@ std::uint64_t CsvWriter::TokensWanted() const {
     return mask;
 }
 
-void CsvWriter::Begin(const ListHeader&) {
+void CsvWriter::Begin(const ListHeader& header) {
+    foldersOnly_ = header.settings->ListOptions.FoldersOnly;
     if (options_.bom) row_ += "\xEF\xBB\xBF";
     data::AppendCsvField(row_, "path", options_.separator);
     for (const Token token : columns_) {
@@ -48,6 +49,17 @@ void CsvWriter::Row(const EntryRecord& entry) {
     row_ += options_.crlf ? "\r\n" : "\n";
     sink_.Write(row_);
     row_.clear();
+}
+
+void CsvWriter::Folder(const FolderRecord& folder) {
+    if (!foldersOnly_) return;
+    EntryRecord row;
+    row.path = folder.path;
+    const auto slash = folder.path.find_last_of("/\\");
+    row.values[static_cast<std::size_t>(Token::NAME)] = {
+        DataValue::Kind::Text, slash == std::string::npos ? folder.path : folder.path.substr(slash + 1), 0};
+    row.values[static_cast<std::size_t>(Token::SIZE)] = {DataValue::Kind::Integer, {}, folder.size};
+    Row(row);
 }
 
 void CsvWriter::Entry(const EntryRecord& entry) {

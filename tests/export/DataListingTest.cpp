@@ -272,6 +272,9 @@ TEST_F(DataListingTest, FoldersOnlyWritesFoldersWithoutEntries) {
     EXPECT_EQ(R"({"record":"folder","path":"empty","files":0,"size":0})", lines[2]);
     EXPECT_EQ(R"({"record":"folder","path":"sub","files":1,"size":300})", lines[3]);
     EXPECT_EQ(0u, lines[4].find(R"({"record":"end","totals":{"folders":3,"files":2,"size":305,"archive_members":0})"));
+    settings.ActivePattern = "%NAME %SIZE %DATE";
+    EXPECT_EQ((Lines{"path,name,size,modified", ".,.,5,", "empty,empty,0,", "sub,sub,300,"}),
+              SplitLines(Write(DataFormat::Csv)));
 }
 
 TEST_F(DataListingTest, CatalogEntriesKeepTheirCatalogPathAndDate) {
