@@ -55,6 +55,11 @@ std::string FormatKB(std::int64_t n) {
     return std::to_string(KBValue(n)) + " KB";
 }
 
+std::int64_t WholeClusters(std::int64_t size, std::int64_t cluster) {
+    if (cluster <= 0 || size <= 0 || size % cluster == 0) return size;
+    return size > INT64_MAX - cluster ? INT64_MAX : (size / cluster + 1) * cluster;
+}
+
 void AppendFitted(std::string& out, std::string_view text, std::size_t width) {
     const std::size_t columns = utf8::DisplayWidth(text);
     if (columns > width) {

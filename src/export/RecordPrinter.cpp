@@ -6,6 +6,7 @@
 
 #include "catalog/CatalogFields.h"
 #include "engine/FolderWalker.h"
+#include "engine/NumberFormat.h"
 #include "format/ListPrinter.h"
 
 namespace tabulo {
@@ -120,20 +121,13 @@ void RecordPrinter::FillEntry(EntryRecord& record, const TFileItem& entry, const
     record.item = &entry;
     record.type = fromCatalog ? EntryType::CatalogEntry : (entry.IsLink ? EntryType::Link : EntryType::File);
     record.name = entry.Name;
-    if (folder == ".")
+    if (fromCatalog)  // the catalog's own path: a Windows folder, or none
+        record.path = folder.empty() ? entry.Name : folder + (folder.back() == '\\' ? "" : "\\") + entry.Name;
+    else if (folder == ".")
         record.path = entry.Name;
-    else if (fromCatalog)
-        record.path = folder + (folder.back() == '\\' ? "" : "\\") + entry.Name;
     else
         record.path = folder + "/" + entry.Name;
-    record.allocated = -1;
-    if (!fromCatalog) {
-        const std::int64_t cluster = state_.ClusterSize;
-        record.allocated = entry.Size;
-        if (cluster > 0 && entry.Size > 0 && entry.Size % cluster != 0) {
-            record.allocated = entry.Size > INT64_MAX - cluster ? INT64_MAX : (entry.Size / cluster + 1) * cluster;
-        }
-    }
+    record.allocated = fromCatalog ? -1 : WholeClusters(entry.Size, state_.ClusterSize);
     record.linkTarget = record.type == EntryType::Link ? LinkText(dir + entry.Name) : std::string();
     record.members = entry.Members ? entry.Members->size() : 0;
 

@@ -271,11 +271,7 @@ void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t positio
     // Disk usage: the size rounded up to whole clusters, summed for the folder summary.
     std::int64_t allocated = 0;
     if (!block.fromCatalog) {
-        const std::int64_t cluster = state_.ClusterSize;
-        allocated = entry.Size;
-        if (cluster > 0 && entry.Size > 0 && entry.Size % cluster != 0) {
-            allocated = entry.Size > INT64_MAX - cluster ? INT64_MAX : (entry.Size / cluster + 1) * cluster;
-        }
+        allocated = WholeClusters(entry.Size, state_.ClusterSize);
         block.folderDiskUsage += allocated;
     }
 

@@ -278,9 +278,9 @@ TEST_F(DataListingTest, FoldersOnlyWritesFoldersWithoutEntries) {
 }
 
 TEST_F(DataListingTest, CatalogEntriesKeepTheirCatalogPathAndDate) {
-    tree.Text(
-        "disk.idx",
-        "<Startdir C:\\Docs\r\nC:\\Docs\\a.txt/5/01.02.2006 10:00>first\r\nC:\\Docs\\Sub\\b.txt/7/02.02.2006>\r\n");
+    tree.Text("disk.idx",
+              "<Startdir C:\\Docs\r\nC:\\Docs\\a.txt/5/01.02.2006 10:00>first\r\nC:\\Docs\\Sub\\b.txt/7/02.02.2006>\r\n"
+              "loose.txt/9\r\n");
     settings.ActivePattern = "%NAME %SIZE %DATE %COMM";
     StringSink csv;
     ListingServices services;
@@ -289,7 +289,7 @@ TEST_F(DataListingTest, CatalogEntriesKeepTheirCatalogPathAndDate) {
         WriteCatalogData(settings, state, csv, {DataFormat::Csv}, services, tree.Path("disk.idx"), nullptr);
     EXPECT_EQ("", imported.error);
     EXPECT_EQ((Lines{"path,name,size,modified,comment", "C:\\Docs\\a.txt,a.txt,5,01.02.2006 10:00,first",
-                     "C:\\Docs\\Sub\\b.txt,b.txt,7,02.02.2006,"}),
+                     "C:\\Docs\\Sub\\b.txt,b.txt,7,02.02.2006,", "loose.txt,loose.txt,9,,"}),
               SplitLines(csv.text));
 }
 
