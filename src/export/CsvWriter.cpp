@@ -8,10 +8,7 @@ CsvWriter::CsvWriter(ByteSink& sink, const DataOptions& options, std::vector<Tok
     : sink_(sink), options_(options), columns_(std::move(columns)) {}
 
 std::uint64_t CsvWriter::TokensWanted() const {
-    std::uint64_t mask = 0;
-    for (const Token token : columns_)
-        mask |= std::uint64_t{1} << static_cast<int>(token);
-    return mask;
+    return TokenMask(columns_);
 }
 
 void CsvWriter::Begin(const ListHeader& header) {

@@ -121,11 +121,7 @@ JsonWriter::JsonWriter(ByteSink& sink, const DataOptions& options)
 
 std::uint64_t JsonWriter::TokensWanted() const {
     // Every metadata value under its column name; the file-system facts are written from the entry.
-    std::uint64_t mask = 0;
-    for (std::size_t t = 0; t < kTokenCount; ++t) {
-        if (kTokens[t].source == TokenSource::Contents) mask |= std::uint64_t{1} << t;
-    }
-    return mask;
+    return ContentsTokens();
 }
 
 void JsonWriter::Write() {

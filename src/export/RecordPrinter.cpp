@@ -51,14 +51,6 @@ std::string LinkText(const std::string& path) {
     return target;
 }
 
-constexpr std::uint64_t ContentsTokens() {
-    std::uint64_t mask = 0;
-    for (std::size_t t = 0; t < kTokenCount; ++t) {
-        if (kTokens[t].source == TokenSource::Contents) mask |= std::uint64_t{1} << t;
-    }
-    return mask;
-}
-
 }  // namespace
 
 RecordPrinter::RecordPrinter(const ListSettings& settings, RunState& state, const Locale& locale,

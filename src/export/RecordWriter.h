@@ -68,6 +68,23 @@ struct ListOutcome {
     std::int64_t members = 0;  // archive members listed
 };
 
+// The set of tokens as a mask, bit t for token t.
+inline std::uint64_t TokenMask(const std::vector<Token>& tokens) {
+    std::uint64_t mask = 0;
+    for (const Token token : tokens)
+        mask |= std::uint64_t{1} << static_cast<int>(token);
+    return mask;
+}
+
+// The tokens whose values are read from the files' contents.
+constexpr std::uint64_t ContentsTokens() {
+    std::uint64_t mask = 0;
+    for (std::size_t t = 0; t < kTokenCount; ++t) {
+        if (kTokens[t].source == TokenSource::Contents) mask |= std::uint64_t{1} << t;
+    }
+    return mask;
+}
+
 // Writes a list in one data format as the run goes: each call may write out at once, so memory
 // does not grow with the list.
 class RecordWriter {

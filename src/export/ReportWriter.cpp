@@ -38,10 +38,7 @@ ReportWriter::ReportWriter(ByteSink& sink, const DataOptions& options, std::vect
 }
 
 std::uint64_t ReportWriter::TokensWanted() const {
-    std::uint64_t mask = 0;
-    for (const Token token : columns_)
-        mask |= std::uint64_t{1} << static_cast<int>(token);
-    return mask;
+    return TokenMask(columns_);
 }
 
 void ReportWriter::Write(bool always) {
