@@ -169,23 +169,12 @@ void ModeModel::PrepareRun() {
     settings_.FormatSDV = advanced_.SelectedFormat() == PatternFormat::Delimited;
 }
 
-int ModeModel::Subscribe(std::function<void(ModeChange)> listener) {
-    listeners_.emplace_back(nextListener_, std::move(listener));
-    return nextListener_++;
-}
-
-void ModeModel::Unsubscribe(int id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
 void ModeModel::TakeResetCounter() {
     settings_.ListOptions.ResetCounter = advanced_.ResetCounter();
 }
 
 void ModeModel::Notify(ModeChange change) {
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners)
-        listener(change);
+    changed.Emit(change);
 }
 
 }  // namespace tabulo

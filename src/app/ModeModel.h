@@ -7,6 +7,7 @@
 
 #include "engine/ListSettings.h"
 #include "format/PatternForm.h"
+#include "platform/Signal.h"
 
 namespace tabulo {
 
@@ -81,8 +82,8 @@ class ModeModel {
     // NumDigits, MaxLengthComment, cbDescript and FormatSDV.
     void PrepareRun();
 
-    int Subscribe(std::function<void(ModeChange)> listener);
-    void Unsubscribe(int id);
+    // Emitted after each change, saying which part changed.
+    Signal<ModeChange> changed;
 
   private:
     void TakeResetCounter();
@@ -92,8 +93,6 @@ class ModeModel {
     TPatternForm& advanced_;
     std::string edPattern_;
     bool timeEnabled_ = true;
-    std::vector<std::pair<int, std::function<void(ModeChange)>>> listeners_;
-    int nextListener_ = 1;
 };
 
 }  // namespace tabulo

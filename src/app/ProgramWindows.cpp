@@ -43,7 +43,8 @@ ProgramWindows::ProgramWindows(SettingsStore* store)
     advanced.SetPreviewOptions(&preview_);
     if (store_) advanced.SetStore(&advancedStore_);
     main.SetModeModel(&mode);
-    options.onMainWindowControlsEnabled = [this](bool enabled) { main.sortAndIncludeEnabled = enabled; };
+    mainControls_ =
+        options.mainWindowControlsEnabled.Connect([this](bool enabled) { main.sortAndIncludeEnabled = enabled; });
 }
 
 SettingsWindows ProgramWindows::Windows() {

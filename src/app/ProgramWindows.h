@@ -79,6 +79,7 @@ class ProgramWindows {
     OptionsPreview preview_{options};
     AdvancedWindowStore advancedStore_;
     ModeModelSwitch modeSwitch_{mode};
+    Subscription mainControls_;
 };
 
 }  // namespace tabulo

@@ -263,7 +263,7 @@ TEST(ModeModel, StartUpAndProfilesFollowTheAdvancedWindowsFlag) {
 TEST(ModeModel, ViewsAreToldOfModeChanges) {
     MainWindow w;
     std::vector<ModeChange> changes;
-    w.mode.Subscribe([&](ModeChange c) { changes.push_back(c); });
+    const Subscription subscription = w.mode.changed.Connect([&](ModeChange c) { changes.push_back(c); });
     w.advanced.PatternEdited("%NAME");
     w.mode.SetAdvancedMode();
     EXPECT_EQ((std::vector<ModeChange>{ModeChange::Mode, ModeChange::Pattern, ModeChange::IncludeBoxes,

@@ -178,7 +178,7 @@ TEST_F(ProgramWindowsTest, IncludeBoxesReadFromTheStoreActAsClicks) {
     }
     ProgramWindows program(&store);
     std::vector<ModeChange> changes;
-    program.mode.Subscribe([&](ModeChange c) { changes.push_back(c); });
+    const Subscription subscription = program.mode.changed.Connect([&](ModeChange c) { changes.push_back(c); });
     program.StartUp();
     EXPECT_FALSE(program.mode.InclTimeEnabled());  // "Date" unticked disables "Time"
     EXPECT_TRUE(program.mode.InclTime());
