@@ -522,11 +522,9 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         std::string error;
         bool aborted = false;
         if (request.catalogPath) {
-            std::string refusal;
             const ImportResult result =
-                ImportCatalog(settings, state, output.Document(), services, *request.catalogPath,
-                              [&refusal](const UserMessage& m) { refusal = m.text; });
-            error = result.refused ? refusal : result.error;
+                ImportCatalog(settings, state, output.Document(), services, *request.catalogPath);
+            error = result.refused ? OldFormatMessage().text : result.error;
             aborted = result.aborted;
         } else {
             const RunResult result = ListFolder(settings, state, output.Document(), services);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ScriptedDialogs.h"
 #include "settings/SettingsKey.h"
 #include "support/TempTree.h"
 
@@ -132,7 +133,9 @@ TEST_F(SettingsLifecycleTest, AProfileLoadsBackEveryValueItStored) {
 
     TSaveSettingsForm save;
     save.editSettingname = "Music";
-    ASSERT_TRUE(save.btnOkClick(store, [](auto, auto) { return false; }));
+    ScriptedDialogs noQuestion;
+    ASSERT_TRUE(save.btnOkClick(store, noQuestion));
+    ASSERT_EQ(0, noQuestion.Unexpected());
     SaveProfile(store, program.windows.Owners(), save.editSettingname);
 
     Program later(store);
