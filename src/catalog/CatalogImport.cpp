@@ -94,7 +94,6 @@ ImportResult CatalogImport::ImportVaultixCatalog(const std::string& path) {
 void CatalogImport::Begin(const std::string& fileName) {
     state_.FileCount = 0;
     state_.FolderCount = 0;
-    state_.AbortRequested = false;
     // Each block stands as one folder listed on its own, so tree lines are drawn as for one.
     state_.Level = 1;
     state_.SubfolderList.emplace();

@@ -304,9 +304,10 @@ TEST_F(CatalogImportTest, EscStopsBetweenLines) {
         "C:\\\r\nC:\\A\\1.txt/1/d\r\nC:\\A\\2.txt/1/d\r\nC:\\B\\3.txt/1/d\r\nC:\\B\\4.txt/1/d\r\nC:\\C\\5.txt/1/d\r\n";
     const struct {
         const char* name;
-        int pass;  // one pass through the event loop per line
+        int pass;  // one pass through the event loop per line; 0: asked for before the import started
         Lines paragraphs;
     } cases[] = {
+        {"before the first check: nothing is listed", 0, {}},
         {"during the header: nothing is listed", 1, {}},
         {"during an entry: that line and its folder are still printed", 4, {"1.txt", "2.txt", "3.txt"}},
     };
@@ -314,8 +315,11 @@ TEST_F(CatalogImportTest, EscStopsBetweenLines) {
         SCOPED_TRACE(c.name);
         observer.passes = 0;
         observer.abortAtPass = c.pass;
+        // The flag is the caller's: it clears it before each import, and the import never does.
+        state.AbortRequested = c.pass == 0;
         const ImportResult result = Import(catalog);
         EXPECT_TRUE(result.aborted);
+        EXPECT_TRUE(state.AbortRequested);
         EXPECT_EQ(c.paragraphs, Paragraphs());
         EXPECT_EQ(std::to_string(c.paragraphs.size()) + " files found", observer.panel1.back());
     }
