@@ -102,8 +102,7 @@ constexpr AdvancedControl kAdvancedControls[] = {
 // model; the Advanced window's controls take their value; everything else is a listing setting.
 void AssignSetting(ProgramWindows& program, const std::string& name, const std::string& value, FormatChoices& choices,
                    std::vector<std::pair<std::string, std::string>>& kept) {
-    ListSettings& settings = program.main.settings;
-    ListSettings assigned = settings;
+    ListSettings assigned = program.main.Settings();
     SetListSetting(assigned, name, value);  // throws for an unknown name or a bad value
     const std::string_view field = FindSettingField(name)->name;
     if (IsModelField(field)) kept.emplace_back(name, value);
@@ -128,9 +127,9 @@ void AssignSetting(ProgramWindows& program, const std::string& name, const std::
             return;
         }
     }
-    settings = std::move(assigned);
+    program.main.SetSettings(std::move(assigned));
     for (const AdvancedControl& control : kAdvancedControls) {
-        if (field == control.field) control.set(program.advanced, settings);
+        if (field == control.field) control.set(program.advanced, program.main.Settings());
     }
 }
 
@@ -219,10 +218,11 @@ ListSettings ApplyCommandLine(const SettingAssignments& assignments, ProgramWind
         mode.btnSimpleClick();
     }
     mode.PrepareRun();
-    ListSettings& settings = program.main.settings;
-    for (const auto& [name, value] : kept)
-        SetListSetting(settings, name, value);
-    return settings;
+    program.main.EditSettings([&kept](ListSettings& settings) {
+        for (const auto& [name, value] : kept)
+            SetListSetting(settings, name, value);
+    });
+    return program.main.Settings();
 }
 
 }  // namespace tabulo

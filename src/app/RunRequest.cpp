@@ -29,13 +29,13 @@ StartFolder CheckStartFolder(const std::string& path) {
 
 RunRequest PrepareListing(ProgramWindows& program, std::string startFolder, Locale locale) {
     program.mode.PrepareRun();
-    return {program.main.settings, std::move(startFolder), std::nullopt, std::move(locale)};
+    return {program.main.Settings(), std::move(startFolder), std::nullopt, std::move(locale)};
 }
 
 RunRequest PrepareCatalogImport(ProgramWindows& program, std::string catalogPath, ImportFrom from, Locale locale) {
     if (from == ImportFrom::CommandLine) program.mode.SetPatternText(program.mode.MakePattern());
     program.mode.PrepareRun();
-    return {program.main.settings, {}, std::move(catalogPath), std::move(locale)};
+    return {program.main.Settings(), {}, std::move(catalogPath), std::move(locale)};
 }
 
 RunOutcome ExecuteRun(const RunRequest& request, RunState& state, OutputDocument& document, RunObserver& observer) {

@@ -12,7 +12,7 @@ void StartUpSettings(SettingsStore& store, SettingsWindows& windows) {
 
     windows.options.LoadOptions(store, {});
     // The Options window's "List folders only" decides whether the sort and Include controls are enabled.
-    main.sortAndIncludeEnabled = windows.options.MainWindowControlsEnabled();
+    main.SetSortAndIncludeEnabled(windows.options.MainWindowControlsEnabled());
     if (windows.advanced) {
         windows.advanced->LoadAdvanced(store, {});
         if (windows.mode && windows.advanced->AdvancedMode()) windows.mode->SetAdvancedMode();
@@ -20,7 +20,7 @@ void StartUpSettings(SettingsStore& store, SettingsWindows& windows) {
     windows.pageSetup.LoadPageSetup(store, {});
 
     main.LoadExclusionLists(store);
-    ApplyOptions(windows.options, main.settings, main.btnTreeViewDown);
+    main.ApplyOptions(windows.options);
     main.ReadRegFont(store, {});
 }
 

@@ -35,15 +35,15 @@ void SettingsSession::LoadProfileInForce(const std::string& name) {
     }
     program_.LoadProfile(name);
     // A profile chosen by name is meant to be in force: its options too.
-    ApplyOptions(program_.options, program_.main.settings, program_.main.btnTreeViewDown);
+    program_.main.ApplyOptions(program_.options);
 }
 
 void SettingsSession::MatchWindowsToSettings(const std::string& listedFolder) {
     MainWindowState& main = program_.main;
     main.MatchControlsToSettings();
-    program_.options.SetBoxesFrom(main.settings.ListOptions);
-    if (!listedFolder.empty()) main.currentFolder = listedFolder;
-    main.programPath = ProgramPath();
+    program_.options.SetBoxesFrom(main.Settings().ListOptions);
+    if (!listedFolder.empty()) main.SetCurrentFolder(listedFolder);
+    main.SetProgramPath(ThisProgramPath());
 }
 
 template <typename Write>
@@ -70,7 +70,7 @@ std::string SettingsSession::TakeWriteError() {
     return error;
 }
 
-std::string ProgramPath() {
+std::string ThisProgramPath() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : self.string();

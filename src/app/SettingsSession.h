@@ -74,6 +74,6 @@ class SettingsSession {
 
 // The full path of this program, as the store records it ("TabuloPro_Exe") and the folder verb
 // starts it; empty when it cannot be read.
-std::string ProgramPath();
+std::string ThisProgramPath();
 
 }  // namespace tabulo

@@ -144,7 +144,7 @@ class CliSettings {
     std::string Preview(const CliRequest& request, const std::string& pattern) {
         ProgramWindows& program = session_.Windows();
         ApplyCommandLine(request.assignments, program);
-        program.options.SetBoxesFrom(program.main.settings.ListOptions);
+        program.options.SetBoxesFrom(program.main.Settings().ListOptions);
         return program.advanced.ParseLine(pattern);
     }
 
