@@ -124,14 +124,13 @@ RunResult WriteDataList(const ListSettings& settings, RunState& state, ByteSink&
 }
 
 ImportResult WriteCatalogData(const ListSettings& settings, RunState& state, ByteSink& sink, const DataOptions& options,
-                              const ListingServices& services, const std::string& catalogPath,
-                              MessageCallback messages) {
+                              const ListingServices& services, const std::string& catalogPath) {
     return WriteData<ImportResult>(
         settings, state, sink, options, services, "Catalog " + catalogPath, catalogPath,
         [&](const ListSettings& walk, ResolvedServices& s, OutputDocument& document, RecordPrinter& printer) {
-            CatalogImport import(walk, state, document, s.Locale(), s.Observer(), printer, std::move(messages));
+            CatalogImport import(walk, state, document, s.Locale(), s.Observer(), printer);
             ImportResult result = import.ImportVaultixCatalog(catalogPath);
-            // A refused catalog lists nothing; the message said why.
+            // A refused catalog lists nothing; its outcome says why.
             if (result.refused && result.error.empty()) result.error = OldFormatMessage().text;
             return result;
         });

@@ -21,7 +21,6 @@ RunResult WriteDataList(const ListSettings& settings, RunState& state, ByteSink&
 
 // The same for a disk cataloguer's catalog file.
 ImportResult WriteCatalogData(const ListSettings& settings, RunState& state, ByteSink& sink, const DataOptions& options,
-                              const ListingServices& services, const std::string& catalogPath,
-                              MessageCallback messages);
+                              const ListingServices& services, const std::string& catalogPath);
 
 }  // namespace tabulo

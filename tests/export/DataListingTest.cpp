@@ -286,7 +286,7 @@ TEST_F(DataListingTest, CatalogEntriesKeepTheirCatalogPathAndDate) {
     ListingServices services;
     services.locale = &locale;
     const ImportResult imported =
-        WriteCatalogData(settings, state, csv, {DataFormat::Csv}, services, tree.Path("disk.idx"), nullptr);
+        WriteCatalogData(settings, state, csv, {DataFormat::Csv}, services, tree.Path("disk.idx"));
     EXPECT_EQ("", imported.error);
     EXPECT_EQ((Lines{"path,name,size,modified,comment", "C:\\Docs\\a.txt,a.txt,5,01.02.2006 10:00,first",
                      "C:\\Docs\\Sub\\b.txt,b.txt,7,02.02.2006,", "loose.txt,loose.txt,9,,"}),
