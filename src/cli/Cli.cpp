@@ -296,13 +296,13 @@ bool WritesRtf(const CliRequest& request, const ListSettings& settings) {
 }
 
 // Where the list goes: standard output or a file that replaces the named one when the list is
-// complete. Text streams out as it is made; RTF is collected in a document and written at the end.
+// complete (an incomplete list is kept beside it). Text streams out as it is made; RTF is
+// collected in a document and written at the end.
 class ListOutput {
   public:
-    ListOutput(const CliRequest& request, const ListSettings& settings, ByteSink& standardOutput)
-        : path_(request.outputPath) {
-        if (!path_.empty()) {
-            file_ = std::make_unique<AtomicFile>(path_);
+    ListOutput(const CliRequest& request, const ListSettings& settings, ByteSink& standardOutput) {
+        if (!request.outputPath.empty()) {
+            file_ = std::make_unique<AtomicFile>(request.outputPath);
             fileSink_ = std::make_unique<FdSink>(file_->Fd());
         }
         sink_ = fileSink_ ? static_cast<ByteSink*>(fileSink_.get()) : &standardOutput;
@@ -318,19 +318,25 @@ class ListOutput {
         return *stream_;
     }
 
-    // Writes out the rest of the list; throws TabuloError when writing failed.
-    void Finish() {
+    // Writes out the rest of the list and puts a complete one in place. An incomplete list leaves
+    // the named file as it was: the name it was kept under is returned (empty when it went to
+    // standard output or into a special file). Throws TabuloError when writing failed.
+    std::string Finish(bool complete) {
         if (document_) WriteRtf(*document_, *sink_);
         if (!sink_->Flush()) {
-            const int error = fileSink_ ? fileSink_->Error() : EIO;
+            const int error = sink_->Error() != 0 ? sink_->Error() : EIO;
             throw TabuloError(file_ ? file_->Failure(error)
                                     : "cannot write the list: " + std::string(std::strerror(error)));
         }
-        if (file_) file_->Commit();
+        if (!file_) return {};
+        if (complete) {
+            file_->Commit();
+            return {};
+        }
+        return file_->KeepPartial();
     }
 
   private:
-    std::string path_;
     std::unique_ptr<AtomicFile> file_;
     std::unique_ptr<FdSink> fileSink_;
     ByteSink* sink_ = nullptr;
@@ -533,14 +539,19 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
             error = result.error;
             aborted = result.aborted;
         }
-        output.Finish();
+        const bool interrupted = aborted || (io.interrupted && io.interrupted->load());
+        const std::string partial = output.Finish(error.empty() && !interrupted);
 
         if (io.errIsTerminal) io.err << status.Panel1() << "\n";
+        if (!partial.empty()) {
+            io.err << "tabulo-cli: incomplete list written to '" << partial << "' ('" << request.outputPath
+                   << "' left as it was)\n";
+        }
         if (!error.empty()) {
             io.err << "tabulo-cli: " << OneLine(error) << "\n";
             return kExitFailed;
         }
-        if (aborted || (io.interrupted && io.interrupted->load())) return kExitInterrupted;
+        if (interrupted) return kExitInterrupted;
         return kExitOk;
     } catch (const std::exception& e) {
         io.err << "tabulo-cli: " << OneLine(e.what()) << "\n";

@@ -90,7 +90,11 @@ std::string FolderWalker::FolderName(const std::string& dir, bool relative) cons
 }
 
 void FolderWalker::ReadMembers(TFileItem& entry, const std::string& path) {
-    auto members = archives_.ListMembers(path);
+    // Listing a compressed archive can take long: Ctrl-C and Cancel are honoured inside it.
+    auto members = archives_.ListMembers(path, [this] {
+        observer_.ProcessMessages(state_);
+        return state_.AbortRequested.load();
+    });
     if (!members) return;
     entry.Members.emplace();
     entry.Members->reserve(members->size());

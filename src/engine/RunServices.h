@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,20 +44,27 @@ struct ArchiveMember {
     std::optional<std::int64_t> mtime;  // seconds since 1970, when the archive keeps one
 };
 
+// Asked again and again during long work; true when the work is to stop (an empty one never
+// stops it).
+using StopRequest = std::function<bool()>;
+
 // Lists the file members of archives.
 class ArchiveLister {
   public:
     virtual ~ArchiveLister() = default;
     // The file members of the archive at `path` (folder entries left out, members of the
     // archive's folders included), in the archive's order; none when the file is not an archive
-    // of a kind that can be listed. A damaged member is left out.
-    virtual std::optional<std::vector<ArchiveMember>> ListMembers(const std::string& path) = 0;
+    // of a kind that can be listed. A damaged member is left out. `stop` is asked while the
+    // archive is read; when it says so, the members found so far are the answer.
+    virtual std::optional<std::vector<ArchiveMember>> ListMembers(const std::string& path, const StopRequest& stop) = 0;
 };
 
 // Recognises no archive.
 class NoArchives : public ArchiveLister {
   public:
-    std::optional<std::vector<ArchiveMember>> ListMembers(const std::string&) override { return std::nullopt; }
+    std::optional<std::vector<ArchiveMember>> ListMembers(const std::string&, const StopRequest&) override {
+        return std::nullopt;
+    }
 };
 
 // What a run reports while it works: the status texts of the status bar and the status window.

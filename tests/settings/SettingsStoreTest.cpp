@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "support/ChildProcess.h"
 #include "support/TempTree.h"
 
 namespace tabulo {
@@ -236,6 +237,25 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_FALSE(key->Close());
     EXPECT_NE(std::string::npos, store.LastError().find("cannot save settings to '" + path + "'"));
     EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// As cp refuses to overwrite a read-only file, so does the store; root may, so nobody tries.
+TEST_F(SettingsStoreTest, AFileTheUserMayNotWriteIsNeverReplaced) {
+    tree.Text("settings.reg", "[A]\n\"v\"=\"kept\"\n");
+    ASSERT_EQ(0, ::chmod(tree.Root().c_str(), 0777));
+    ASSERT_EQ(0, ::chown(path.c_str(), test::kNobody, test::kNobody));
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0444));
+    const test::ChildResult child = test::RunAsNobody([this] {
+        SettingsStore mine(path);
+        auto key = mine.OpenKey("A", false);
+        if (!key) return std::string("not opened");
+        key->WriteText("v", "new");
+        key->Close();
+        return mine.LastError();
+    });
+    EXPECT_TRUE(child.ok) << child.output;
+    EXPECT_EQ("cannot save settings to '" + path + "': Permission denied", child.output);
+    EXPECT_EQ("[A]\n\"v\"=\"kept\"\n", test::ReadFile(path));
 }
 
 TEST_F(SettingsStoreTest, PathsThatCannotNameAKeyOpenNothing) {
