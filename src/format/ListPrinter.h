@@ -57,17 +57,11 @@ class ListPrinter : public FolderPrinter {
     ShortNameSource& shortNames_;
     AutoCommentsSource& autoComments_;
     EntryOrder order_;
-    std::string pattern_;          // ActivePattern with its line breaks
-    std::uint64_t patternTokens_;  // tokens the pattern holds
-    struct PatternPiece {
-        std::string literal;
-        int token = -1;  // a token slot, or -1 for literal text
-    };
-    std::vector<PatternPiece> pieces_;
-    bool singlePass_ = true;
+    std::vector<PatternPiece> pieces_;             // ActivePattern, with its line breaks, split once
+    std::uint64_t patternTokens_ = 0;              // tokens the pattern holds
     std::array<std::string, kTokenCount> values_;  // the current entry's token values
     std::string casedName_, shownName_;            // the current entry's name, cased and as shown
-    std::string line_, scratch_;
+    std::string line_;
 };
 
 // Attribute letters of an exact attribute value: 1 "R", 32 "A", 33 "RA", 34 "HA", 35 "RHA";

@@ -209,12 +209,21 @@ bool EqualIgnoreCase(std::string_view a, std::string_view b) {
     return ToUpper(a) == ToUpper(b);
 }
 
-void ReplaceControls(std::string& s) {
-    for (char& c : s) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) continue;
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) c = '?';
+void ReplaceControls(std::string& s, std::string_view keep) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b < 0x20 || b == 0x7F) && keep.find(static_cast<char>(b)) == std::string_view::npos) {
+            s[out++] = '?';
+        } else if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+            s[out++] = '?';  // a C1 control, two bytes in UTF-8
+            ++i;
+        } else {
+            s[out++] = s[i];
+        }
     }
+    s.resize(out);
 }
 
 void AppendHtmlEscaped(std::string& out, std::string_view s) {

@@ -79,7 +79,7 @@ TEST_F(ListingRunTest, TotalSummaryOfAnEmptyFolder) {
     volumes.freeBytes = 1048576;
     const Lines lines = Run(s);
     const Lines tail(lines.end() - 5, lines.end());
-    EXPECT_EQ((Lines{"", " Total summary:", " 0 file(s) found", " Total file size  KB", " 1.024 KB free"}), tail);
+    EXPECT_EQ((Lines{"", " Total summary:", " 0 file(s) found", " Total file size 0 KB", " 1.024 KB free"}), tail);
     EXPECT_EQ(" Total file size 0 bytes", *(lines.end() - 6));
 }
 
@@ -273,7 +273,7 @@ TEST_F(ListingRunTest, AnErrorEndsTheWalkButNotTheList) {
     s.rbNormal = false;
     const Lines lines = Run(s);
     EXPECT_EQ("System Error.  Code: 5.\r\nAccess denied", result.error);
-    EXPECT_EQ((Lines{"<br>", "<p><b>Total summary:</b><br>", "0 files found<br>", "Total file size  KB<br>",
+    EXPECT_EQ((Lines{"<br>", "<p><b>Total summary:</b><br>", "0 files found<br>", "Total file size 0 KB<br>",
                      "0 KB free</p>", "</body>", "</html>"}),
               lines);
     EXPECT_TRUE(observer.htmlFinished);
@@ -290,6 +290,7 @@ TEST_F(ListingRunTest, HtmlPage) {
     const Lines expected = {
         "<html>",
         "<head>",
+        "<meta charset=\"utf-8\">",
         "<title>Directory of " + escaped + "</title>",
         "<style>body { font-family : Verdana,arial,helvetica; }</style>",
         "</head>",
