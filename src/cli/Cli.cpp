@@ -31,6 +31,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitUnreadable = 3;  // complete, but some folders or files could not be read
 constexpr int kExitInterrupted = 130;
 
 // A message for one line of standard error: each run of line breaks in the program's messages
@@ -344,8 +345,10 @@ class ListOutput {
     std::unique_ptr<tabulo::Document> document_;
 };
 
-// The metadata readers of a run; they must outlive it.
+// The metadata readers of a run; they must outlive it. What they cannot read they name to the
+// observer.
 struct MetadataServices {
+    explicit MetadataServices(RunObserver& observer) : autoComments(&observer), archives(&observer) {}
     FileAutoComments autoComments;
     LibArchiveLister archives;
 };
@@ -522,7 +525,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     try {
         ListOutput output(request, settings, io.out);
         TerminalStatus status(io.err, io.errIsTerminal, io.interrupted, io.terminalWidth);
-        MetadataServices metadata;
+        MetadataServices metadata(status);
         const ListingServices services = MakeServices(locale, status, metadata);
         ListingRun::ApplyListingFont(settings, output.Document());
         std::string error;
@@ -543,6 +546,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         const std::string partial = output.Finish(error.empty() && !interrupted);
 
         if (io.errIsTerminal) io.err << status.Panel1() << "\n";
+        const bool unreadable = status.ReportUnreadable();
         if (!partial.empty()) {
             io.err << "tabulo-cli: incomplete list written to '" << partial << "' ('" << request.outputPath
                    << "' left as it was)\n";
@@ -552,7 +556,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
             return kExitFailed;
         }
         if (interrupted) return kExitInterrupted;
-        return kExitOk;
+        return unreadable ? kExitUnreadable : kExitOk;
     } catch (const std::exception& e) {
         io.err << "tabulo-cli: " << OneLine(e.what()) << "\n";
         return kExitFailed;

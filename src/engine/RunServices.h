@@ -85,6 +85,12 @@ class RunObserver {
     virtual void ProcessMessages(RunState& /*state*/) {}
     // An HTML list is complete; a window front end offers to open it in the browser.
     virtual void HtmlListFinished() {}
+    // A folder that could not be read (or searched): it is listed without entries and the walk
+    // goes on. `error` is the errno.
+    virtual void FolderUnreadable(std::string_view /*path*/, int /*error*/) {}
+    // A file a metadata reader could not read (no permission, not a regular file); its fields
+    // stay empty.
+    virtual void FileUnreadable(std::string_view /*path*/, std::string_view /*reason*/) {}
 };
 
 // Prints one folder's block: the formatter's side of the walk.
@@ -94,6 +100,9 @@ class FolderPrinter {
     virtual void PrintList(std::vector<TFileItem>& entries, const std::string& dir, const OptionFlags& options,
                            bool fromCatalog, std::int64_t folderSize, std::int64_t largestSize,
                            std::int32_t folderFiles) = 0;
+    // A link to a folder at the walk's current level, shown where the layout shows folders (the
+    // tree view's folder lines) as "name -> target", but not walked into. `dir` is its path.
+    virtual void PrintFolderLink(const std::string& /*dir*/, const std::string& /*target*/) {}
 };
 
 }  // namespace tabulo

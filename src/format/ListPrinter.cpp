@@ -111,6 +111,16 @@ void ListPrinter::PrintList(std::vector<TFileItem>& entries, const std::string& 
     document_.LayOut();
 }
 
+void ListPrinter::PrintFolderLink(const std::string& dir, const std::string& target) {
+    if (!settings_.ListOptions.TreeViewMode) return;
+    std::string line;
+    for (int i = 1; i < state_.Level; ++i)
+        line += "|  ";
+    const std::string shown = GetDirname(dir, false) + " -> " + target;
+    line += "|-- " + (settings_.rbHTML ? utf8::HtmlEscape(shown) : shown);
+    document_.AddNormalText(line);
+}
+
 void ListPrinter::WriteOpening(Block& block) {
     const OptionFlags& options = block.options;
     const bool tree = options.TreeViewMode && !block.memberList();
@@ -148,6 +158,10 @@ void ListPrinter::WriteOpening(Block& block) {
         state_.FolderCount = static_cast<std::int32_t>(rows.size());
         state_.SubfolderList.reset();
     }
+}
+
+const std::string& ListPrinter::ReadingDir(const Block& block) const {
+    return state_.AccessDir.empty() ? block.dir : state_.AccessDir;
 }
 
 std::string ListPrinter::Comment(Block& block, const TFileItem& entry, const std::string& fullPath) {
@@ -247,7 +261,7 @@ void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t positio
     const bool shortNamesShown = !block.fromCatalog && options.ShortFNames;
     std::string shortName;
     if ((shortNamesShown || HasToken(Token::NDOS)) && !block.memberList() && !block.fromCatalog) {
-        shortName = shortNames_.ShortName(block.dir, entry.Name);
+        shortName = shortNames_.ShortName(ReadingDir(block), entry.Name);
         if (options.LowerCase)
             shortName = utf8::ToLower(shortName);
         else if (options.UpperCase)
@@ -296,7 +310,7 @@ void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t positio
         std::string comment;
         auto getComment = [&]() -> const std::string& {
             if (!commentDone) {
-                comment = Comment(block, entry, block.dir + entry.Name);
+                comment = Comment(block, entry, ReadingDir(block) + entry.Name);
                 if (fixed) comment = FitToWidth(comment, static_cast<std::size_t>(settings_.MaxLengthComment));
                 commentDone = true;
             }

@@ -56,7 +56,14 @@ std::optional<std::vector<ArchiveMember>> ListArchiveMembers(const ByteSource& s
 std::optional<std::vector<ArchiveMember>> LibArchiveLister::ListMembers(const std::string& path,
                                                                         const StopRequest& stop) {
     const InputFile file(path);
-    if (!file.IsOpen()) return std::nullopt;
+    if (!file.IsOpen()) {
+        // A FIFO or device is simply no archive; a file that may not be read is worth a word.
+        if (!file.IsSpecial() && observer_) {
+            if (const std::string reason = file.FailureReason(); !reason.empty())
+                observer_->FileUnreadable(path, reason);
+        }
+        return std::nullopt;
+    }
     return ListArchiveMembers(file, stop);
 }
 

@@ -16,9 +16,15 @@ namespace tabulo {
 // asked within the reads of other archives (a compressed tar must be decompressed to be listed).
 std::optional<std::vector<ArchiveMember>> ListArchiveMembers(const ByteSource& source, const StopRequest& stop = {});
 
+// Lists the archives on disk; an archive that cannot be read for want of permission is named to
+// the observer, when one is given.
 class LibArchiveLister : public ArchiveLister {
   public:
+    explicit LibArchiveLister(RunObserver* observer = nullptr) : observer_(observer) {}
     std::optional<std::vector<ArchiveMember>> ListMembers(const std::string& path, const StopRequest& stop) override;
+
+  private:
+    RunObserver* observer_;
 };
 
 }  // namespace tabulo

@@ -92,9 +92,10 @@ TEST(Cli, UsageErrors) {
 TEST(Cli, HelpListsEveryOptionAndSetting) {
     const CliRun run = RunTool({"--help"});
     EXPECT_EQ(0, run.status);
-    for (const char* text : {"--recurse", "--levels N", "--all-levels", "--sort KEY", "--format FORMAT", "--tree",
-                             "--dos", "--locale NAME", "--date-format FMT", "--crlf", "-o, --output FILE", "MaxLength",
-                             "default '30'", "TotalSummary", "ExcludedFolders", "Exit status"}) {
+    for (const char* text :
+         {"--recurse", "--levels N", "--all-levels", "--sort KEY", "--format FORMAT", "--tree", "--dos",
+          "--locale NAME", "--date-format FMT", "--crlf", "-o, --output FILE", "MaxLength", "default '30'",
+          "TotalSummary", "ExcludedFolders", "Exit status", "; 3 when the list", "--follow-links", "FILE.partial"}) {
         EXPECT_NE(std::string::npos, run.out.find(text)) << text;
     }
 }
