@@ -73,6 +73,12 @@ PatternFormat FormatOf(const ListSettings& settings) {
     return PatternFormat::Normal;
 }
 
+void SetFormatFlags(ListSettings& settings, PatternFormat format) {
+    settings.rbNormal = format == PatternFormat::Normal;
+    settings.rbHTML = format == PatternFormat::HTML;
+    settings.rbSDV = format == PatternFormat::Delimited;
+}
+
 void ChooseSeparator(FormatChoices& choices, const std::string& value) {
     choices.separatorText.clear();
     if (value == "semicolon" || value == ";")
@@ -153,8 +159,18 @@ void AssignSetting(ProgramWindows& program, const std::string& name, const std::
         return;
     }
     if (field == "rbNormal" || field == "rbHTML" || field == "rbSDV") {
-        // A format set by name is taken as it is, without converting the pattern.
-        choices.format = FormatOf(assigned);
+        // A format set by name is taken as it is, without converting the pattern. The flags work
+        // as radio buttons, in command-line order: one set on is the choice; one set off leaves
+        // the choice made before it (or the stored one) unless it was that one.
+        ListSettings flags = settings;
+        if (choices.format) SetFormatFlags(flags, *choices.format);
+        SetListSetting(flags, name, value);
+        const PatternFormat named = field == "rbHTML"  ? PatternFormat::HTML
+                                    : field == "rbSDV" ? PatternFormat::Delimited
+                                                       : PatternFormat::Normal;
+        const bool on = field == "rbHTML" ? flags.rbHTML : field == "rbSDV" ? flags.rbSDV : flags.rbNormal;
+        if (on) SetFormatFlags(flags, named);
+        choices.format = FormatOf(flags);
         choices.convert = false;
         return;
     }
@@ -398,14 +414,26 @@ class CliSettings {
                                    request.listProfiles || request.settingsFile)) {
             throw TabuloError("--no-settings cannot be combined with options that read or write settings");
         }
+        // An empty name would stand for the main settings: not what a profile option asks for.
+        if ((request.profile && request.profile->empty()) || (request.saveProfile && request.saveProfile->empty())) {
+            throw TabuloError("a profile name cannot be empty");
+        }
         if (request.saveProfile && !UsableProfileName(*request.saveProfile)) {
             throw TabuloError("cannot use '" + *request.saveProfile +
-                              "' as a profile name: it holds an empty part between backslashes or a control "
-                              "character");
+                              "' as a profile name: it holds a backslash or a control character");
         }
     }
 
     std::vector<std::string> Profiles() { return useStore_ ? ListProfiles(store_) : std::vector<std::string>{}; }
+
+    // Names a settings file that is there but could not be read, once: the run goes on from the
+    // factory settings, and the file is never written.
+    void ReportStoreProblem(std::ostream& err) {
+        if (!useStore_ || store_.ReadProblem().empty() || problemReported_) return;
+        problemReported_ = true;
+        err << "tabulo-cli: cannot use the settings file '" << store_.Path() << "': " << store_.ReadProblem()
+            << "; the factory settings are used\n";
+    }
 
     // Starts the windows from the stored settings (the factory settings without a store) and
     // loads the profile; throws TabuloError for a profile that is not there.
@@ -460,6 +488,7 @@ class CliSettings {
     SettingsStore store_;
     bool useStore_;
     ProgramWindows program_;
+    bool problemReported_ = false;
 };
 
 }  // namespace
@@ -483,7 +512,9 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         CliSettings::Check(request);
         stored = std::make_unique<CliSettings>(request);
         if (request.listProfiles) {
-            for (const std::string& name : stored->Profiles())
+            const std::vector<std::string> profiles = stored->Profiles();
+            stored->ReportStoreProblem(io.err);
+            for (const std::string& name : profiles)
                 io.out.Write(name + "\n");
             io.out.Flush();
             return kExitOk;
@@ -495,6 +526,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
             return Usage(io, request.operands.empty() ? "no folder given" : "only one folder can be listed");
         }
         stored->Start(request);
+        stored->ReportStoreProblem(io.err);
         if (request.preview) {
             io.out.Write(stored->Preview(request, *request.preview) + "\n");
             io.out.Flush();

@@ -27,23 +27,32 @@ constexpr int kMaxBackups = 100;
 
 struct FileContent {
     bool exists = false;
-    int error = 0;  // errno of a failed read; 0 when read (or absent)
+    int error = 0;         // errno of a failed read; 0 when read (or absent)
+    bool special = false;  // a FIFO, device or socket: never read
     std::string bytes;
     mode_t mode = 0600;
+
+    std::string Problem() const { return special ? "not a regular file" : error != 0 ? std::strerror(error) : ""; }
 };
 
 FileContent ReadWhole(const std::string& path) {
     FileContent content;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno != ENOENT) content.error = errno;
+        if (errno == ENXIO)
+            content.special = true;  // a socket
+        else if (errno != ENOENT)
+            content.error = errno;
         return content;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         content.error = errno;
+    } else if (S_ISDIR(st.st_mode)) {
+        content.error = EISDIR;
     } else if (!S_ISREG(st.st_mode)) {
-        content.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        content.special = true;
     } else if (st.st_size > kMaxFileSize) {
         content.error = EFBIG;
     } else {
@@ -220,7 +229,9 @@ std::string SettingsStore::DefaultPath() {
 }
 
 RegistryTree SettingsStore::Read(bool* damaged) const {
-    return ParseContent(ReadWhole(path_), damaged);
+    const FileContent content = ReadWhole(path_);
+    if (readProblem_.empty()) readProblem_ = content.Problem();
+    return ParseContent(content, damaged);
 }
 
 std::unique_ptr<StoreKey> SettingsStore::OpenKey(std::string_view path, bool create) {
@@ -257,7 +268,9 @@ bool SettingsStore::Commit(const std::string& keyPath, bool create, const std::v
         return Fail(lock.Error() == EBUSY ? "another program holds its lock" : std::strerror(lock.Error()));
     }
     const FileContent content = ReadWhole(target);
-    if (content.error != 0) return Fail(std::string("the file cannot be read: ") + std::strerror(content.error));
+    if (const std::string problem = content.Problem(); !problem.empty()) {
+        return Fail("the file cannot be read: " + problem);
+    }
     if (content.exists) {
         if (const int error = ReplaceError(target)) return Fail(std::strerror(error));
     }

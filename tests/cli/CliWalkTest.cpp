@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "Fixtures.h"
@@ -114,6 +115,28 @@ TEST(CliWalk, UnreadableFoldersAndFilesAreNamedAndTheRunEndsWithStatus3) {
     // The list goes on: every folder has its block, the readable files are there.
     EXPECT_NE(std::string::npos, run.out.find("Directory of " + tree.Path("data/locked") + "\n\n\n 0 file(s) found"));
     EXPECT_NE(std::string::npos, run.out.find("song.mp3|Song (Band - Disc)\n"));
+}
+
+// A FIFO or device where a reader expects a file is never read (a FIFO would block the run): it
+// is named instead. The child process fails the test after 20 s instead of hanging it.
+TEST(CliWalk, SpecialFilesAreNeverReadForMetadata) {
+    test::TempTree tree;
+    tree.Text("data/a.txt", "");
+    ASSERT_EQ(0, ::mkfifo(tree.Path("data/descript.ion").c_str(), 0644));
+    ASSERT_EQ(0, ::mkfifo(tree.Path("data/song.mp3").c_str(), 0644));
+    ASSERT_EQ(0, ::mknod(tree.Path("data/zero.zip").c_str(), S_IFCHR | 0666, ::makedev(1, 5))) << "tests run as root";
+    const test::ChildResult child = test::RunInChild(
+        [&] {
+            const CliRun run = test::RunCliInProcess({"--autocomments", "--set", "cbDescript=on", "--set",
+                                                      "ZipContent=on", "--pattern", "%NAME %COMM", tree.Path("data")});
+            return std::to_string(run.status) + "\n" + run.err;
+        },
+        false, 20);
+    EXPECT_TRUE(child.ok) << child.output;
+    EXPECT_EQ("3\ntabulo-cli: cannot read '" + tree.Path("data/descript.ion") + "': not a regular file\n" +
+                  "tabulo-cli: cannot read '" + tree.Path("data/song.mp3") + "': not a regular file\n" +
+                  "tabulo-cli: cannot read '" + tree.Path("data/zero.zip") + "': not a regular file\n",
+              child.output);
 }
 
 TEST(CliWalk, LinksToFoldersAreShownAndWalkedOnlyWhenAsked) {
