@@ -411,6 +411,26 @@ std::string RandomFile(std::mt19937& random) {
     return file;
 }
 
+// Found by fuzzing: a key named like a deletion ("-o") or like the root itself was written so that
+// it read back as another line.
+TEST(RegistryTree, KeysNamedLikeOtherLinesReadBackAsTheSameKeys) {
+    for (const std::string path : {"-o", "HKEY_CURRENT_USER", "hkey_current_user\\Sub", "-\\x"}) {
+        SCOPED_TRACE(path);
+        bool damaged = true;
+        const RegistryTree tree = RegistryTree::Parse("[HKEY_CURRENT_USER\\" + path + "]\n\"v\"=\"x\"\n", damaged);
+        ASSERT_FALSE(damaged);
+        const std::string written = tree.Serialize();
+        bool damagedAgain = true;
+        const RegistryTree again = RegistryTree::Parse(written, damagedAgain);
+        EXPECT_FALSE(damagedAgain) << written;
+        EXPECT_EQ(written, again.Serialize());
+        const RegistryKey* key = again.Find("HKEY_CURRENT_USER\\" + path);
+        ASSERT_NE(nullptr, key);
+        ASSERT_NE(nullptr, key->FindValue("v"));
+        EXPECT_EQ("x", key->FindValue("v")->text);
+    }
+}
+
 TEST(RegistryTree, AnyInputParsesWithoutHarmAndWhatItWritesReadsBackTheSame) {
     std::mt19937 random(7);
     int withValues = 0;
