@@ -73,12 +73,6 @@ PatternFormat FormatOf(const ListSettings& settings) {
     return PatternFormat::Normal;
 }
 
-void SetFormatFlags(ListSettings& settings, PatternFormat format) {
-    settings.rbNormal = format == PatternFormat::Normal;
-    settings.rbHTML = format == PatternFormat::HTML;
-    settings.rbSDV = format == PatternFormat::Delimited;
-}
-
 void ChooseSeparator(FormatChoices& choices, const std::string& value) {
     choices.separatorText.clear();
     if (value == "semicolon" || value == ";")
@@ -161,16 +155,13 @@ void AssignSetting(ProgramWindows& program, const std::string& name, const std::
     if (field == "rbNormal" || field == "rbHTML" || field == "rbSDV") {
         // A format set by name is taken as it is, without converting the pattern. The flags work
         // as radio buttons, in command-line order: one set on is the choice; one set off leaves
-        // the choice made before it (or the stored one) unless it was that one.
-        ListSettings flags = settings;
-        if (choices.format) SetFormatFlags(flags, *choices.format);
-        SetListSetting(flags, name, value);
+        // the choice made before it (or the stored one), unless it was that one.
         const PatternFormat named = field == "rbHTML"  ? PatternFormat::HTML
                                     : field == "rbSDV" ? PatternFormat::Delimited
                                                        : PatternFormat::Normal;
-        const bool on = field == "rbHTML" ? flags.rbHTML : field == "rbSDV" ? flags.rbSDV : flags.rbNormal;
-        if (on) SetFormatFlags(flags, named);
-        choices.format = FormatOf(flags);
+        const bool on = field == "rbHTML" ? assigned.rbHTML : field == "rbSDV" ? assigned.rbSDV : assigned.rbNormal;
+        const PatternFormat before = choices.format.value_or(FormatOf(settings));
+        choices.format = on ? named : before == named ? PatternFormat::Normal : before;
         choices.convert = false;
         return;
     }

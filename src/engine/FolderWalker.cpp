@@ -115,21 +115,23 @@ void FolderWalker::ReadMembers(TFileItem& entry, const std::string& path) {
     }
 }
 
-void FolderWalker::ReportUnreadable(const std::string& dir, int error) {
+void FolderWalker::ReportUnreadable(const std::string& folder, int error) {
     // An excluded folder is walked only for its subfolders: the user did not ask for it.
-    if (FolderAllowed(dir)) observer_.FolderUnreadable(WithoutSeparator(dir), error);
+    if (FolderAllowed(folder)) observer_.FolderUnreadable(WithoutSeparator(folder), error);
 }
 
 void FolderWalker::SearchCurrentDirectory(const std::string& folder) {
-    const std::string dir = WithSeparator(folder);
     DirectoryReader reader;
-    const bool readable = reader.Read(dir);
-    if (!readable) ReportUnreadable(dir, errno);
-    ScanFolder(dir, reader, readable);
+    const bool readable = reader.Read(WithSeparator(folder));
+    if (!readable) ReportUnreadable(folder, errno);
+    ScanFolder(folder, reader, readable);
 }
 
-void FolderWalker::ScanFolder(const std::string& dir, DirectoryReader& reader, bool readable) {
-    if (!FolderAllowed(dir)) return;
+void FolderWalker::ScanFolder(const std::string& folder, DirectoryReader& reader, bool readable) {
+    // The exclusions see the folder as the caller gives it: the start folder as chosen, deeper
+    // folders with a final "/".
+    if (!FolderAllowed(folder)) return;
+    const std::string dir = WithSeparator(folder);
     std::vector<TFileItem> entries;
     std::int32_t fileCount = 0;
     std::int64_t folderSize = 0;
@@ -192,7 +194,7 @@ void FolderWalker::ScanFolder(const std::string& dir, DirectoryReader& reader, b
                     // A folder that may be read but not searched gives names without facts.
                     if (reader.StatError(i) == EACCES && searchable) {
                         searchable = false;
-                        ReportUnreadable(dir, EACCES);
+                        ReportUnreadable(folder, EACCES);
                     }
                     continue;  // or the file is gone since it was found
                 }

@@ -63,7 +63,7 @@ class FolderWalker {
     // read) and its subfolders.
     void Visit(const std::string& dir, DirectoryReader& reader, bool readable);
     // Scans the folder's files and prints its block; `readable` as for Visit.
-    void ScanFolder(const std::string& dir, DirectoryReader& reader, bool readable);
+    void ScanFolder(const std::string& folder, DirectoryReader& reader, bool readable);
     // dir's subfolders and links to folders, sorted in locale order ignoring case.
     std::vector<Subfolder> FindSubDirectory(const std::string& dir, DirectoryReader& reader);
     // Enters a subfolder through its parent's handle; a loop (a followed link back to a folder on
@@ -72,7 +72,7 @@ class FolderWalker {
     // A link to a folder, shown as "name -> target" but not walked: a row of the folders-only
     // list or a tree line.
     void ShowFolderLink(const Subfolder& sub, const std::string& target);
-    void ReportUnreadable(const std::string& dir, int error);
+    void ReportUnreadable(const std::string& folder, int error);
     void ReadMembers(TFileItem& entry, const std::string& path);
     std::string CasedName(std::string name) const;
 
