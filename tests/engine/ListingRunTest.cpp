@@ -185,6 +185,11 @@ TEST_F(ListingRunTest, FiltersAndExclusions) {
     s.ExcludedFolders = {tree.Path("Temp/")};
     s.ExcludedFileNames = {"U.TXT"};
     EXPECT_EQ((Lines{"a.txt", "v.txt"}), Run(s));
+
+    // The start folder is tested as it was chosen, without a final "/".
+    s.IncludeFolders = false;
+    s.ExcludedFolders = {tree.Root()};
+    EXPECT_EQ(Lines{}, Run(s));
 }
 
 TEST_F(ListingRunTest, FoldersOnly) {
