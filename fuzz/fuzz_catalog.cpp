@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tabulo::ListingServices services;
         services.locale = &locale;
         services.currentYear = 2024;
-        tabulo::ImportCatalog(settings, state, document, services, "/proc/self/fd/" + std::to_string(fd), nullptr);
+        tabulo::ImportCatalog(settings, state, document, services, "/proc/self/fd/" + std::to_string(fd));
     }
     ::close(fd);
     return 0;

@@ -74,6 +74,8 @@ struct ListSettings {
     // Links to folders are shown but not walked into, unless this asks for it (a loop is then
     // shown as a link the second time round). Not stored with the settings.
     bool FollowLinks = false;
+
+    friend bool operator==(const ListSettings&, const ListSettings&) = default;
 };
 
 }  // namespace tabulo
