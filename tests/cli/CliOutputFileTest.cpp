@@ -25,14 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::CliRun;
 
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 const std::vector<std::string> kPlain = {"--no-header",      "--no-summary", "--set",
                                          "FixedColumns=off", "--pattern",    "%NAME"};
 
@@ -61,7 +53,7 @@ TEST(CliOutputFile, SpecialFilesAreWrittenInPlace) {
     ::close(reader);
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(tree.Path("out/fifo"))));
     EXPECT_TRUE(fs::is_symlink(tree.Path("out/link")));
-    EXPECT_EQ((std::vector<std::string>{"fifo", "link"}), NamesIn(tree.Path("out")));
+    EXPECT_EQ((std::vector<std::string>{"fifo", "link"}), test::NamesIn(tree.Path("out")));
 }
 
 // A full disk, as a copy of the full device gives it (never the real /dev/full, which an old
@@ -122,7 +114,7 @@ TEST(CliOutputFile, AnIncompleteListNeverReplacesTheFile) {
         EXPECT_NE(std::string::npos,
                   run.err.find("incomplete list written to '" + tree.Path("out/list.txt.partial") + "'"))
             << run.err;
-        EXPECT_EQ((std::vector<std::string>{"list.txt", "list.txt.partial"}), NamesIn(tree.Path("out")));
+        EXPECT_EQ((std::vector<std::string>{"list.txt", "list.txt.partial"}), test::NamesIn(tree.Path("out")));
     }
 }
 
@@ -137,7 +129,7 @@ TEST(CliOutputFile, RefusesToReplaceAFileTheUserCannotWrite) {
     EXPECT_EQ(1, run.status) << run.err;
     EXPECT_EQ("tabulo-cli: cannot write '" + tree.Path("out/list.txt") + "': Permission denied\n", run.err);
     EXPECT_EQ("kept", test::ReadFile(tree.Path("out/list.txt")));
-    EXPECT_EQ(std::vector<std::string>{"list.txt"}, NamesIn(tree.Path("out")));
+    EXPECT_EQ(std::vector<std::string>{"list.txt"}, test::NamesIn(tree.Path("out")));
 }
 
 // The real program stops on SIGINT, SIGTERM and SIGHUP as on Ctrl-C: the old list stays, what
@@ -167,7 +159,7 @@ TEST(CliProgramSignals, StopLeavesTheOldListAndNoTemporaryFile) {
         posix_spawn_file_actions_destroy(&actions);
         // Once the temporary file is there, the program is writing the list.
         const auto start = std::chrono::steady_clock::now();
-        while (NamesIn(tree.Path("out")).size() < 2 &&
+        while (test::NamesIn(tree.Path("out")).size() < 2 &&
                std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::kill(child, row.signal);
@@ -186,7 +178,7 @@ TEST(CliProgramSignals, StopLeavesTheOldListAndNoTemporaryFile) {
         EXPECT_EQ(row.status, WEXITSTATUS(status));
         EXPECT_EQ("good list", test::ReadFile(out));
         EXPECT_NE(std::string::npos, test::ReadFile(out + ".partial").find(" Total summary:"));
-        EXPECT_EQ((std::vector<std::string>{"list.txt", "list.txt.partial"}), NamesIn(tree.Path("out")));
+        EXPECT_EQ((std::vector<std::string>{"list.txt", "list.txt.partial"}), test::NamesIn(tree.Path("out")));
     }
 }
 

@@ -19,14 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void WriteText(AtomicFile& file, const std::string& text) {
     ASSERT_EQ(static_cast<ssize_t>(text.size()), ::write(file.Fd(), text.data(), text.size()));
 }
@@ -76,7 +68,7 @@ TEST(AtomicFile, SpecialFilesAreWrittenInPlaceNeverReplaced) {
         file.Commit();
     }
     EXPECT_TRUE(fs::is_character_file(fs::symlink_status(tree.Path("null"))));
-    EXPECT_EQ((std::vector<std::string>{"fifo", "link-to-fifo", "null"}), NamesIn(tree.Root()));
+    EXPECT_EQ((std::vector<std::string>{"fifo", "link-to-fifo", "null"}), test::NamesIn(tree.Root()));
 }
 
 TEST(AtomicFile, FoldersAndSocketsAreRefused) {
@@ -118,15 +110,15 @@ TEST(AtomicFile, IncompleteContentIsKeptBesideTheFile) {
     EXPECT_EQ(tree.Path("list.txt.partial"), partial);
     EXPECT_EQ("good list", test::ReadFile(tree.Path("list.txt")));
     EXPECT_EQ("half", test::ReadFile(partial));
-    EXPECT_EQ((std::vector<std::string>{"list.txt", "list.txt.partial"}), NamesIn(tree.Root()));
+    EXPECT_EQ((std::vector<std::string>{"list.txt", "list.txt.partial"}), test::NamesIn(tree.Root()));
 }
 
 TEST(AtomicFile, TemporariesCanBeRemovedFromASignalHandler) {
     test::TempTree tree;
     AtomicFile file(tree.Path("list.txt"));
-    EXPECT_EQ(1u, NamesIn(tree.Root()).size());
+    EXPECT_EQ(1u, test::NamesIn(tree.Root()).size());
     AtomicFile::RemoveTemporaries();
-    EXPECT_TRUE(NamesIn(tree.Root()).empty());
+    EXPECT_TRUE(test::NamesIn(tree.Root()).empty());
 }
 
 // Root may write any file; the refusal is tested as the user nobody.
@@ -148,7 +140,7 @@ TEST(AtomicFile, RefusesToReplaceAFileTheUserCannotWrite) {
     EXPECT_TRUE(child.ok) << child.output;
     EXPECT_EQ("cannot write '" + tree.Path("shared/read-only.txt") + "': Permission denied", child.output);
     EXPECT_EQ("kept", test::ReadFile(tree.Path("shared/read-only.txt")));
-    EXPECT_EQ(std::vector<std::string>{"read-only.txt"}, NamesIn(tree.Path("shared")));
+    EXPECT_EQ(std::vector<std::string>{"read-only.txt"}, test::NamesIn(tree.Path("shared")));
 }
 
 }  // namespace
