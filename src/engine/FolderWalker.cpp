@@ -133,6 +133,7 @@ void FolderWalker::ScanFolder(const std::string& folder, DirectoryReader& reader
     if (!FolderAllowed(folder)) return;
     const std::string dir = WithSeparator(folder);
     std::vector<TFileItem> entries;
+    entries.reserve(reader.Count());
     std::int32_t fileCount = 0;
     std::int64_t folderSize = 0;
     std::int64_t largestSize = 0;
