@@ -41,9 +41,10 @@ RunRequest PrepareCatalogImport(ProgramWindows& program, std::string catalogPath
 
 namespace {
 
-// The services of one run: the metadata readers and the archive lister of this run only.
+// The services of one run: the metadata readers and the archive lister of this run only; what
+// they cannot read they name to the observer.
 struct RunReaders {
-    RunReaders(const RunRequest& request, RunObserver& observer) {
+    RunReaders(const RunRequest& request, RunObserver& observer) : autoComments(&observer), archives(&observer) {
         services.locale = &request.locale;
         services.observer = &observer;
         services.autoComments = &autoComments;

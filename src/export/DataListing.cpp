@@ -32,6 +32,7 @@ class DataObserver : public RunObserver {
         if (printer_) printer_->FolderUnreadable(folder, error);
         next_.FolderUnreadable(folder, error);
     }
+    void FileUnreadable(std::string_view path, std::string_view reason) override { next_.FileUnreadable(path, reason); }
     void SetCaption(std::string_view caption) override { next_.SetCaption(caption); }
     void ShowStatusWindow(std::string_view label) override { next_.ShowStatusWindow(label); }
     void CloseStatusWindow() override { next_.CloseStatusWindow(); }

@@ -67,6 +67,7 @@ RecordPrinter::RecordPrinter(const ListSettings& settings, RunState& state, cons
       foldersOnly_(foldersOnly) {}
 
 void RecordPrinter::FolderUnreadable(std::string_view folder, int error) {
+    if (WithSeparator(std::string(folder)) == lastUnreadable_) return;  // named once
     lastUnreadable_ = WithSeparator(std::string(folder));
     lastReason_ = std::strerror(error);
     unreadable_.emplace_back(RelativeFolder(lastUnreadable_, false), lastReason_);

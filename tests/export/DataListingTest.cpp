@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 class FakeArchives : public ArchiveLister {
   public:
     std::map<std::string, std::vector<ArchiveMember>> members;
-    std::optional<std::vector<ArchiveMember>> ListMembers(const std::string& path) override {
+    std::optional<std::vector<ArchiveMember>> ListMembers(const std::string& path, const StopRequest&) override {
         const auto it = members.find(path.substr(path.find_last_of('/') + 1));
         if (it == members.end()) return std::nullopt;
         return it->second;

@@ -226,7 +226,8 @@ class Tree(unittest.TestCase):
             result = run_cli("--all-levels", "--output-format", "json", root, preexec=drop)
         finally:
             os.chmod(os.path.join(root, "locked"), 0o755)
-        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(3, result.returncode, result.stderr)  # completed with unreadable folders
+        self.assertIn(b"locked': Permission denied", result.stderr)
         doc = json.loads(result.stdout)
         DOCUMENT.validate(doc)
         self.assertEqual([{"path": "locked", "reason": "Permission denied"}], doc["outcome"]["unreadable_folders"])
