@@ -121,7 +121,9 @@ void RecordPrinter::FillEntry(EntryRecord& record, const TFileItem& entry, const
     else
         record.path = folder + "/" + entry.Name;
     record.allocated = fromCatalog ? -1 : WholeClusters(entry.Size, state_.ClusterSize);
-    record.linkTarget = record.type == EntryType::Link ? LinkText(dir + entry.Name) : std::string();
+    // Files are read through the folder's path or, deeper than a path can name, its open handle.
+    const std::string& reading = state_.AccessDir.empty() ? dir : state_.AccessDir;
+    record.linkTarget = record.type == EntryType::Link ? LinkText(reading + entry.Name) : std::string();
     record.members = entry.Members ? entry.Members->size() : 0;
 
     std::int64_t number = static_cast<std::int64_t>(position);
@@ -130,8 +132,8 @@ void RecordPrinter::FillEntry(EntryRecord& record, const TFileItem& entry, const
     std::string comment;
     const MetadataRecords& md = state_.Metadata;
     if (wanted_ & ContentsTokens()) {
-        comment =
-            ReadEntryMetadata(settings_, autoComments_, state_.Metadata, entry, dir + entry.Name, false, fromCatalog);
+        comment = ReadEntryMetadata(settings_, autoComments_, state_.Metadata, entry, reading + entry.Name, false,
+                                    fromCatalog);
     }
     for (std::size_t t = 0; t < kTokenCount; ++t) {
         DataValue& value = record.values[t];
@@ -139,7 +141,7 @@ void RecordPrinter::FillEntry(EntryRecord& record, const TFileItem& entry, const
         if ((wanted_ & (std::uint64_t{1} << t)) == 0) continue;
         const auto token = static_cast<Token>(t);
         if (kTokens[t].source == TokenSource::FileSystem) {
-            value = FileSystemValue(token, record, dir, folder, number);
+            value = FileSystemValue(token, record, reading, folder, number);
         } else if (token == Token::COMM) {
             value = Text(Trimmed(comment));
         } else if (token == Token::IPTC_DAT) {
