@@ -8,6 +8,9 @@ packages=(
     libicu-dev libarchive-dev
     googletest libgtest-dev
     python3
+    # The desktop program, its window tests (offscreen) and its screenshots (Xvfb).
+    qt6-base-dev qt6-qpa-plugins adwaita-icon-theme fonts-liberation
+    desktop-file-utils xvfb xauth imagemagick
 )
 
 missing=()
