@@ -10,7 +10,7 @@ packages=(
     python3
     # The desktop program, its window tests (offscreen) and its screenshots (Xvfb).
     qt6-base-dev qt6-qpa-plugins adwaita-icon-theme fonts-liberation
-    desktop-file-utils xvfb xauth imagemagick
+    desktop-file-utils xvfb xauth x11-utils imagemagick
 )
 
 missing=()

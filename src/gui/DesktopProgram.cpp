@@ -1,5 +1,6 @@
 #include "gui/DesktopProgram.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QPushButton>
 
@@ -8,6 +9,7 @@
 #include "document/Document.h"
 #include "gui/ListEditor.h"
 #include "gui/MainWindow.h"
+#include "gui/NavigatorView.h"
 #include "gui/RunPanel.h"
 #include "platform/TabuloError.h"
 
@@ -53,11 +55,17 @@ void DesktopProgram::ShowWelcomeText() {
 }
 
 void DesktopProgram::FirstShow() {
+    // The navigator opens at the folder it showed last, else at the user's home folder.
+    const std::string& folder = program_.main.currentFolder;
+    if (folder.empty() || !window_->Navigator().SelectPath(QString::fromStdString(folder))) {
+        window_->Navigator().SelectPath(QDir::homePath());
+    }
     window_->Panel().OkButton()->setFocus();
     window_->SetStatusPanel(0, QStringLiteral("Ready"));
 }
 
 void DesktopProgram::Exit() {
+    program_.main.currentFolder = window_->Navigator().SelectedPath().toStdString();
     program_.Exit();
 }
 

@@ -83,9 +83,14 @@ void TextToolRow::ChooseColor() {
 
 void TextToolRow::Refresh() {
     const QSignalBlocker blockName(fontName_);
-    // A font the system does not have under its name shows as the font that stands in for it.
+    // No name selects no font; a font the system does not have under its name shows as the font
+    // that stands in for it.
     const QString name = ToQString(state_.settings.FontName);
-    fontName_->setCurrentFont(QFont(QFontInfo(QFont(name)).family()));
+    if (name.isEmpty()) {
+        fontName_->setCurrentIndex(-1);
+    } else {
+        fontName_->setCurrentFont(QFont(QFontInfo(QFont(name)).family()));
+    }
     fontName_->setToolTip(QStringLiteral("<span style=\"font-family:'%1'\">%2</span>").arg(name, kPreview));
     fontSize_->setCurrentIndex(state_.fontSizeIndex);
     color_->setIcon(ColorIcon(ToQColor(state_.settings.FontColor)));
