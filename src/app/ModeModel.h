@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ListSettings.h"
+#include "app/MainWindowState.h"
 #include "format/PatternForm.h"
+#include "platform/Signal.h"
 
 namespace tabulo {
 
@@ -19,6 +20,10 @@ enum class ModeChange { Mode, IncludeBoxes, Pattern };
 // over into the settings. The Include boxes are the settings' IncludeDate, IncludeTime,
 // IncludeSize and IncludeAttr; the mode is their AdvancedMode. Views show the Include box
 // (GroupBox1) in simple mode and the pattern box (GroupBox2) in advanced mode.
+//
+// The boxes and the mode live in the main window's settings: `changed` tells of every change of
+// them, also one made directly through MainWindowState, so a view of the Options tab needs only
+// this signal.
 class ModeModel {
   public:
     // Shows the Advanced window modally and tells how it was closed. The window's own OK and
@@ -26,24 +31,22 @@ class ModeModel {
     using ShowAdvanced = std::function<ModalResult(TPatternForm&)>;
 
     // Starts in simple mode, as the main window does when it is created.
-    ModeModel(ListSettings& settings, TPatternForm& advanced);
+    ModeModel(MainWindowState& main, TPatternForm& advanced);
     ModeModel(const ModeModel&) = delete;
     ModeModel& operator=(const ModeModel&) = delete;
 
-    bool AdvancedMode() const { return settings_.AdvancedMode; }
+    bool AdvancedMode() const { return Settings().AdvancedMode; }
 
-    // The Include boxes; a change runs the box's click handler as a click does.
-    bool InclDate() const { return settings_.IncludeDate; }
-    bool InclTime() const { return settings_.IncludeTime; }
-    bool InclTimeEnabled() const { return timeEnabled_; }
-    bool InclSize() const { return settings_.IncludeSize; }
-    bool Attr() const { return settings_.IncludeAttr; }
-    void SetInclDate(bool ticked);
-    void SetInclTime(bool ticked);
-    void SetInclSize(bool ticked);
-    void SetAttr(bool ticked);
-    // "Time" is enabled exactly when "Date" is ticked; its tick stays as it is.
-    void cbInclDateClick();
+    // The Include boxes. "Time" is enabled exactly when "Date" is ticked; its tick stays as it is.
+    bool InclDate() const { return Settings().IncludeDate; }
+    bool InclTime() const { return Settings().IncludeTime; }
+    bool InclTimeEnabled() const { return main_.TimeEnabled(); }
+    bool InclSize() const { return Settings().IncludeSize; }
+    bool Attr() const { return Settings().IncludeAttr; }
+    void SetInclDate(bool ticked) { main_.Set(&ListSettings::IncludeDate, ticked); }
+    void SetInclTime(bool ticked) { main_.Set(&ListSettings::IncludeTime, ticked); }
+    void SetInclSize(bool ticked) { main_.Set(&ListSettings::IncludeSize, ticked); }
+    void SetAttr(bool ticked) { main_.Set(&ListSettings::IncludeAttr, ticked); }
 
     // The pattern box edPattern (advanced mode); a hand edit is used by the next run as typed.
     const std::string& PatternText() const { return edPattern_; }
@@ -81,19 +84,27 @@ class ModeModel {
     // NumDigits, MaxLengthComment, cbDescript and FormatSDV.
     void PrepareRun();
 
-    int Subscribe(std::function<void(ModeChange)> listener);
-    void Unsubscribe(int id);
+    // Emitted after each change, saying which part changed.
+    Signal<ModeChange> changed;
 
   private:
+    // What views were last told of the main window's settings.
+    struct Shown {
+        bool advanced, date, time, size, attr;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    const ListSettings& Settings() const { return main_.Settings(); }
+    Shown Current() const;
+    // Tells views of a change of the mode or of the Include boxes in the main window's settings.
+    void FollowMain();
     void TakeResetCounter();
     void Notify(ModeChange change);
 
-    ListSettings& settings_;
+    MainWindowState& main_;
     TPatternForm& advanced_;
     std::string edPattern_;
-    bool timeEnabled_ = true;
-    std::vector<std::pair<int, std::function<void(ModeChange)>>> listeners_;
-    int nextListener_ = 1;
+    Shown shown_;
+    Subscription mainChanged_;
 };
 
 }  // namespace tabulo

@@ -1,49 +1,20 @@
 #include "app/ProgramWindows.h"
 
-#include <iterator>
-
 namespace tabulo {
 
-namespace {
-
-// The Include boxes in the order the main group reads them, with the mode model's setters.
-struct IncludeBox {
-    bool ListSettings::*field;
-    void (ModeModel::*set)(bool);
-};
-constexpr IncludeBox kIncludeBoxes[] = {
-    {&ListSettings::IncludeDate, &ModeModel::SetInclDate},
-    {&ListSettings::IncludeTime, &ModeModel::SetInclTime},
-    {&ListSettings::IncludeSize, &ModeModel::SetInclSize},
-    {&ListSettings::IncludeAttr, &ModeModel::SetAttr},
-};
-
-}  // namespace
-
 void BoundMainWindowState::ReadReg(SettingsStore& store, std::string_view profile) {
-    bool shown[std::size(kIncludeBoxes)];
-    for (std::size_t i = 0; i < std::size(kIncludeBoxes); ++i)
-        shown[i] = settings.*kIncludeBoxes[i].field;
-    const bool advancedMode = settings.AdvancedMode;
-
+    const bool advancedMode = Settings().AdvancedMode;
+    Batch batch(*this);
     MainWindowState::ReadReg(store, profile);
-
-    settings.AdvancedMode = advancedMode;
-    if (!mode_) return;
-    for (std::size_t i = 0; i < std::size(kIncludeBoxes); ++i) {
-        const IncludeBox& box = kIncludeBoxes[i];
-        const bool read = settings.*box.field;
-        settings.*box.field = shown[i];
-        (mode_->*box.set)(read);
-    }
+    Set(&ListSettings::AdvancedMode, advancedMode);
 }
 
 ProgramWindows::ProgramWindows(SettingsStore* store)
-    : mode(main.settings, advanced), store_(store), advancedStore_(advanced, store) {
+    : mode(main, advanced), store_(store), advancedStore_(advanced, store) {
     advanced.SetPreviewOptions(&preview_);
     if (store_) advanced.SetStore(&advancedStore_);
-    main.SetModeModel(&mode);
-    options.onMainWindowControlsEnabled = [this](bool enabled) { main.sortAndIncludeEnabled = enabled; };
+    mainControls_ =
+        options.mainWindowControlsEnabled.Connect([this](bool enabled) { main.SetSortAndIncludeEnabled(enabled); });
 }
 
 SettingsWindows ProgramWindows::Windows() {
@@ -60,7 +31,7 @@ void ProgramWindows::StartUp() {
     main.PrepareForReading();
     mode.SetSimpleMode();
     mode.CreateAdvancedForm();
-    ApplyOptions(options, main.settings, main.btnTreeViewDown);
+    main.ApplyOptions(options);
 }
 
 void ProgramWindows::Exit() {

@@ -9,17 +9,12 @@
 
 namespace tabulo {
 
-// The main window's stored state beside its mode model. The Include boxes read from the store
-// reach the mode model through its setters, so "Time" follows "Date" and views are told; the main
-// group's "AdvancedMode", kept there for the record, does not change the mode, which follows the
-// Advanced window's own stored flag.
+// The main window's stored state beside its mode model: the main group's "AdvancedMode", kept
+// there for the record, does not change the mode, which follows the Advanced window's own stored
+// flag.
 class BoundMainWindowState final : public MainWindowState {
   public:
-    void SetModeModel(ModeModel* mode) { mode_ = mode; }
     void ReadReg(SettingsStore& store, std::string_view profile) override;
-
-  private:
-    ModeModel* mode_ = nullptr;
 };
 
 // The models of the program's windows that keep settings, bound together as the program creates
@@ -79,6 +74,7 @@ class ProgramWindows {
     OptionsPreview preview_{options};
     AdvancedWindowStore advancedStore_;
     ModeModelSwitch modeSwitch_{mode};
+    Subscription mainControls_;
 };
 
 }  // namespace tabulo

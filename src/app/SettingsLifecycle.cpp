@@ -4,8 +4,6 @@ namespace tabulo {
 
 void StartUpSettings(SettingsStore& store, SettingsWindows& windows) {
     MainWindowState& main = windows.main;
-    windows.options.onMainWindowControlsEnabled = [&main](bool enabled) { main.sortAndIncludeEnabled = enabled; };
-    main.sortAndIncludeEnabled = windows.options.MainWindowControlsEnabled();
 
     main.PrepareForReading();
     if (windows.mode) windows.mode->SetSimpleMode();
@@ -13,6 +11,8 @@ void StartUpSettings(SettingsStore& store, SettingsWindows& windows) {
     main.ReadRegFont(store, {});
 
     windows.options.LoadOptions(store, {});
+    // The Options window's "List folders only" decides whether the sort and Include controls are enabled.
+    main.SetSortAndIncludeEnabled(windows.options.MainWindowControlsEnabled());
     if (windows.advanced) {
         windows.advanced->LoadAdvanced(store, {});
         if (windows.mode && windows.advanced->AdvancedMode()) windows.mode->SetAdvancedMode();
@@ -20,7 +20,7 @@ void StartUpSettings(SettingsStore& store, SettingsWindows& windows) {
     windows.pageSetup.LoadPageSetup(store, {});
 
     main.LoadExclusionLists(store);
-    ApplyOptions(windows.options, main.settings, main.btnTreeViewDown);
+    main.ApplyOptions(windows.options);
     main.ReadRegFont(store, {});
 }
 

@@ -25,7 +25,8 @@ struct SettingsWindows {
 //     advanced, the main window switches to advanced mode; Page settings: LoadPageSetup;
 //  3. first showing of the main window: the three exclusion lists, ApplyOptions, and ReadRegFont
 //     once more.
-// The Options window's reaction on the main window's sort and Include controls is connected here.
+// The main window's sort and Include controls take the enabled state the loaded Options window
+// gives them; the owner of both windows keeps them connected from then on (ProgramWindows does).
 void StartUpSettings(SettingsStore& store, SettingsWindows& windows);
 
 // At exit the main window writes its group and the exclusion lists into the main key; the other

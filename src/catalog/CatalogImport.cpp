@@ -43,15 +43,8 @@ void FixCatalogPattern(ListSettings& settings, bool simpleMode) {
 }
 
 CatalogImport::CatalogImport(const ListSettings& settings, RunState& state, OutputDocument& document,
-                             const Locale& locale, RunObserver& observer, FolderPrinter& printer,
-                             MessageCallback messages)
-    : settings_(settings),
-      state_(state),
-      document_(document),
-      locale_(locale),
-      observer_(observer),
-      printer_(printer),
-      messages_(std::move(messages)) {
+                             const Locale& locale, RunObserver& observer, FolderPrinter& printer)
+    : settings_(settings), state_(state), document_(document), locale_(locale), observer_(observer), printer_(printer) {
     for (const std::string& mask : GetUserExtension(settings.Filter)) {
         if (mask == "*.*")
             allPass_ = true;
@@ -101,7 +94,6 @@ ImportResult CatalogImport::ImportVaultixCatalog(const std::string& path) {
 void CatalogImport::Begin(const std::string& fileName) {
     state_.FileCount = 0;
     state_.FolderCount = 0;
-    state_.AbortRequested = false;
     // Each block stands as one folder listed on its own, so tree lines are drawn as for one.
     state_.Level = 1;
     state_.SubfolderList.emplace();
@@ -188,7 +180,6 @@ void CatalogImport::CloseFolder() {
 
 void CatalogImport::Refuse() {
     document_.AddNormalText(kOldFormatParagraph);
-    if (messages_) messages_(OldFormatMessage());
 }
 
 void CatalogImport::End(bool foldersOnly) {
@@ -203,10 +194,10 @@ void CatalogImport::End(bool foldersOnly) {
 }
 
 ImportResult ImportCatalog(const ListSettings& settings, RunState& state, OutputDocument& document,
-                           const ListingServices& services, const std::string& path, MessageCallback messages) {
+                           const ListingServices& services, const std::string& path) {
     ResolvedServices s(services);
     ListPrinter printer(settings, state, document, s.Locale(), s.ShortNames(), s.AutoComments(), s.Year());
-    CatalogImport import(settings, state, document, s.Locale(), s.Observer(), printer, std::move(messages));
+    CatalogImport import(settings, state, document, s.Locale(), s.Observer(), printer);
     return import.ImportVaultixCatalog(path);
 }
 

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/UserMessage.h"
 #include "engine/ListSettings.h"
 #include "engine/OutputDocument.h"
 #include "engine/RunServices.h"
 #include "engine/RunState.h"
 #include "format/Listing.h"
 #include "platform/Locale.h"
+#include "platform/UserDialogs.h"
 
 namespace tabulo {
 
@@ -20,7 +20,7 @@ class CatalogFile;
 struct ImportResult {
     bool started = false;  // false when another run or import was in progress
     bool aborted = false;  // AbortRequested ended the import
-    bool refused = false;  // a catalog of the old format (sizes in KB) was refused
+    bool refused = false;  // a catalog of the old format (sizes in KB) was refused: show OldFormatMessage
     std::string error;     // the message of the error that ended the import, or empty
 };
 
@@ -30,7 +30,7 @@ struct ImportResult {
 class CatalogImport {
   public:
     CatalogImport(const ListSettings& settings, RunState& state, OutputDocument& document, const Locale& locale,
-                  RunObserver& observer, FolderPrinter& printer, MessageCallback messages);
+                  RunObserver& observer, FolderPrinter& printer);
 
     // Imports the catalog at `path` into the document, emptied first. The closing status texts
     // are written however the import ends (completed, aborted, refused or failed).
@@ -55,7 +55,6 @@ class CatalogImport {
     const Locale& locale_;
     RunObserver& observer_;
     FolderPrinter& printer_;
-    MessageCallback messages_;
 
     bool allPass_ = false;                     // a mask "*.*"
     std::vector<std::string> extensionMasks_;  // what follows "*" in the other masks that begin with it
@@ -72,13 +71,14 @@ class CatalogImport {
 // Imports the catalog at `path` with the formatter and the services given (missing ones as
 // ListFolder fills them in); the caller has fixed the pattern.
 ImportResult ImportCatalog(const ListSettings& settings, RunState& state, OutputDocument& document,
-                           const ListingServices& services, const std::string& path, MessageCallback messages);
+                           const ListingServices& services, const std::string& path);
 
 // The pattern the menu command imports with: MakePattern's in simple mode, then "%NAME" in place
 // of one shorter than 5 characters.
 void FixCatalogPattern(ListSettings& settings, bool simpleMode);
 
-// The texts of the old-format refusal.
+// The texts of the old-format refusal: the paragraph the import writes and the message box the
+// caller shows once the import has ended.
 inline constexpr std::string_view kOldFormatParagraph = "\rUnable to import catalog (old catalog format)";
 UserMessage OldFormatMessage();
 

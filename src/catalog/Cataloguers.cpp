@@ -4,9 +4,9 @@ namespace tabulo {
 
 namespace {
 
-void StartProgram(const std::string& path, const Cataloguers::ProgramOpener& open, const MessageCallback& messages) {
+void StartProgram(const std::string& path, const Cataloguers::ProgramOpener& open, UserDialogs& dialogs) {
     if (open && open(path)) return;
-    if (messages) messages({"Failed to execute " + path, "Error", MessageIcon::Error});
+    dialogs.Error("Failed to execute " + path, "Error");
 }
 
 }  // namespace
@@ -28,12 +28,12 @@ bool Cataloguers::VaultixInstalled(const std::function<bool(const std::string&)>
     return !path.empty() && fileExists && fileExists(path);
 }
 
-void Cataloguers::StartVaultix(const ProgramOpener& open, const MessageCallback& messages) {
-    StartProgram(GetVaultixPath(), open, messages);
+void Cataloguers::StartVaultix(const ProgramOpener& open, UserDialogs& dialogs) {
+    StartProgram(GetVaultixPath(), open, dialogs);
 }
 
-void Cataloguers::StartSkyvault(const ProgramOpener& open, const MessageCallback& messages) const {
-    StartProgram(GetSkyvaultPath(), open, messages);
+void Cataloguers::StartSkyvault(const ProgramOpener& open, UserDialogs& dialogs) const {
+    StartProgram(GetSkyvaultPath(), open, dialogs);
 }
 
 void Cataloguers::AfterImport(const std::string& chosenFile) {

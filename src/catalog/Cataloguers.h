@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/UserMessage.h"
+#include "platform/UserDialogs.h"
 
 namespace tabulo {
 
@@ -44,8 +44,8 @@ class Cataloguers {
     // The tool buttons: start the cataloguer's program through `open` (false when the system
     // could not start it); a failure shows "Failed to execute " and the path.
     using ProgramOpener = std::function<bool(const std::string&)>;
-    void StartVaultix(const ProgramOpener& open, const MessageCallback& messages);
-    void StartSkyvault(const ProgramOpener& open, const MessageCallback& messages) const;
+    void StartVaultix(const ProgramOpener& open, UserDialogs& dialogs);
+    void StartSkyvault(const ProgramOpener& open, UserDialogs& dialogs) const;
 
     // The catalog open dialog's initial folder ("PrevCatFolder"), restored from and stored to the
     // settings store by the main window.

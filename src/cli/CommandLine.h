@@ -7,19 +7,14 @@
 #include <utility>
 #include <vector>
 
-namespace tabulo {
+#include "app/CommandLineChoices.h"
 
-// Names under which the pattern and format choices of the command line stand among the setting
-// assignments, so they keep their place in command-line order; no listing setting is named so.
-inline constexpr std::string_view kFormatChoice = "cli:format";        // normal, html or sdv
-inline constexpr std::string_view kSeparatorChoice = "cli:separator";  // the delimited list's separator
-inline constexpr std::string_view kQualifierChoice = "cli:qualifier";  // its text qualifier
-inline constexpr std::string_view kRawPatternChoice = "cli:raw-pattern";
+namespace tabulo {
 
 // What the command line asks for. Setting assignments are kept in command-line order and applied
 // on top of the settings the run starts from.
 struct CliRequest {
-    std::vector<std::pair<std::string, std::string>> assignments;  // setting name, value
+    SettingAssignments assignments;  // setting name or choice name (kFormatChoice, ...), value
     std::optional<std::string> localeName;
     std::optional<std::string> dateFormat;
     std::optional<std::string> timeFormat;

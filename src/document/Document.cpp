@@ -100,7 +100,7 @@ void Document::AppendParagraph(std::string_view text, int textStyle) {
     Paragraph p;
     p.runs.push_back(TextRun{std::string(text), textStyle});
     paragraphs_.push_back(std::move(p));
-    if (!observers_.empty()) NotifyParagraphs(paragraphs_.size() - 1, 0, 1);
+    if (!changed.Empty()) NotifyParagraphs(paragraphs_.size() - 1, 0, 1);
 }
 
 void Document::Clear() {
@@ -236,8 +236,8 @@ void Document::SetSelectionAndStyle(Selection s, int currentStyle) {
     const bool styleChanged = currentStyle != currentStyle_;
     selection_ = s;
     currentStyle_ = currentStyle;
-    if (selectionChanged) Notify([](DocumentObserver* o) { o->SelectionChanged(); });
-    if (styleChanged) Notify([currentStyle](DocumentObserver* o) { o->CurrentTextStyleChanged(currentStyle); });
+    if (selectionChanged) Notify({DocumentChange::Kind::Selection});
+    if (styleChanged) Notify({.kind = DocumentChange::Kind::CurrentTextStyle, .style = currentStyle});
 }
 
 void Document::ClampSelection() {
@@ -493,34 +493,18 @@ void Document::EndUndoGroup() {
     if (groupDepth_ > 0 && --groupDepth_ == 0) groupStarted_ = false;
 }
 
-// --- observers ---
-
-void Document::AddObserver(DocumentObserver* observer) {
-    observers_.push_back(observer);
-}
-
-void Document::RemoveObserver(DocumentObserver* observer) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
-}
-
-template <typename F>
-void Document::Notify(F f) {
-    if (observers_.empty()) return;
-    const std::vector<DocumentObserver*> observers = observers_;
-    for (DocumentObserver* o : observers)
-        f(o);
-}
+// --- notifications ---
 
 void Document::NotifyParagraphs(std::size_t first, std::size_t removed, std::size_t inserted) {
-    Notify([=](DocumentObserver* o) { o->ParagraphsReplaced(first, removed, inserted); });
+    Notify({.kind = DocumentChange::Kind::Paragraphs, .first = first, .removed = removed, .inserted = inserted});
 }
 
 void Document::NotifyStyles() {
-    Notify([](DocumentObserver* o) { o->StylesChanged(); });
+    Notify({DocumentChange::Kind::Styles});
 }
 
 void Document::NotifyLayout() {
-    Notify([](DocumentObserver* o) { o->LayoutChanged(); });
+    Notify({DocumentChange::Kind::Layout});
 }
 
 }  // namespace tabulo

@@ -9,6 +9,7 @@
 #include "document/StyleConversion.h"
 #include "document/Styles.h"
 #include "engine/OutputDocument.h"
+#include "platform/Signal.h"
 
 namespace tabulo {
 
@@ -60,19 +61,20 @@ struct Selection {
     friend bool operator==(const Selection&, const Selection&) = default;
 };
 
-// Told of every change, on the thread that made it, so a view can follow the document.
-class DocumentObserver {
-  public:
-    virtual ~DocumentObserver() = default;
-    // Paragraphs [first, first + removed) were replaced by `inserted` new ones.
-    virtual void ParagraphsReplaced(std::size_t /*first*/, std::size_t /*removed*/, std::size_t /*inserted*/) {}
-    virtual void SelectionChanged() {}
-    // The style of the text typed next changed.
-    virtual void CurrentTextStyleChanged(int /*style*/) {}
-    // A text or paragraph style was appended or changed.
-    virtual void StylesChanged() {}
-    // Margins, background or layout changed; also after the listing asks for a new layout.
-    virtual void LayoutChanged() {}
+// One change of a document, as a view that follows it needs to know it.
+struct DocumentChange {
+    enum class Kind {
+        Paragraphs,        // paragraphs [first, first + removed) were replaced by `inserted` new ones
+        Selection,         // the selection moved
+        CurrentTextStyle,  // the style of the text typed next is now `style`
+        Styles,            // a text or paragraph style was appended or changed
+        Layout,            // margins, background or layout changed; also when the listing asks for a layout
+    };
+    Kind kind = Kind::Layout;
+    std::size_t first = 0;
+    std::size_t removed = 0;
+    std::size_t inserted = 0;
+    int style = 0;
 };
 
 // The list in memory: paragraphs of styled runs, the two style tables, the margins and the
@@ -165,8 +167,8 @@ class Document : public OutputDocument {
     void BeginUndoGroup();
     void EndUndoGroup();
 
-    void AddObserver(DocumentObserver* observer);
-    void RemoveObserver(DocumentObserver* observer);
+    // Emitted after every change, on the thread that made it.
+    Signal<const DocumentChange&> changed;
 
   private:
     struct SpanEdit {
@@ -187,8 +189,7 @@ class Document : public OutputDocument {
     void NotifyParagraphs(std::size_t first, std::size_t removed, std::size_t inserted);
     void NotifyStyles();
     void NotifyLayout();
-    template <typename F>
-    void Notify(F f);
+    void Notify(const DocumentChange& change) { changed.Emit(change); }
 
     std::vector<Paragraph> paragraphs_;
     std::vector<TextStyle> textStyles_;
@@ -205,8 +206,6 @@ class Document : public OutputDocument {
     std::vector<UndoStep> undo_;
     int groupDepth_ = 0;
     bool groupStarted_ = false;
-
-    std::vector<DocumentObserver*> observers_;
 };
 
 // Cuts a text at its line breaks: CR LF and LF CR count as one break, as do CR and LF alone.

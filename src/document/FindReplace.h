@@ -4,6 +4,7 @@
 
 #include "document/Document.h"
 #include "document/TextSearch.h"
+#include "platform/UserDialogs.h"
 
 namespace tabulo {
 
@@ -15,16 +16,6 @@ struct DialogOptions {
 };
 
 SearchOptions ToSearchOptions(const DialogOptions& options);
-
-// The messages searching shows; the desktop program shows message boxes.
-class SearchMessages {
-  public:
-    virtual ~SearchMessages() = default;
-    // A message box with the information icon.
-    virtual void Information(const std::string& text, const std::string& caption) = 0;
-    // A plain message without caption or icon.
-    virtual void Plain(const std::string& text) = 0;
-};
 
 // The find and replace dialogs over a document: their state (which one is open, the texts, the
 // options) and their commands. Only one of the two is open at a time.
@@ -42,7 +33,8 @@ class FindReplace {
         DialogOptions options;
     };
 
-    FindReplace(Document& document, SearchMessages& messages) : document_(document), messages_(messages) {}
+    // Messages ("String not found", the replacement count) go to `dialogs`.
+    FindReplace(Document& document, UserDialogs& dialogs) : document_(document), messages_(dialogs) {}
 
     FindDialog& Find() { return find_; }
     ReplaceDialog& Replace() { return replace_; }
@@ -71,7 +63,7 @@ class FindReplace {
     void ReplaceSelection();
 
     Document& document_;
-    SearchMessages& messages_;
+    UserDialogs& messages_;
     FindDialog find_;
     ReplaceDialog replace_;
 };

@@ -30,10 +30,14 @@ std::string ReplaceQuestion(const std::string& fileName) {
     return fileName + " already exists.\rDo you want to replace it?";
 }
 
-std::string SaveFile(const Document& document, bool advancedMode, ListFormat format, SaveFileUi& ui) {
-    const std::optional<SaveFileUi::Choice> choice = ui.ChooseFile(SaveFilterList(advancedMode, format), "txt");
+std::string SaveFile(const Document& document, bool advancedMode, ListFormat format, UserDialogs& dialogs) {
+    FileDialogSetup setup;
+    setup.filterList = SaveFilterList(advancedMode, format);
+    setup.defaultExtension = "txt";
+    const std::optional<FileChoice> choice = dialogs.ChooseFileToSave(setup);
     if (!choice || choice->fileName.empty()) return {};
-    if (Exists(choice->fileName) && ui.Confirm(ReplaceQuestion(choice->fileName)) != SaveFileUi::Answer::Yes) {
+    if (Exists(choice->fileName) && dialogs.Ask({ReplaceQuestion(choice->fileName), {}, MessageIcon::Question},
+                                                DialogButtons::YesNoCancel, DialogAnswer::Yes) != DialogAnswer::Yes) {
         return {};
     }
     const bool rtf = TextOrRtfList(advancedMode, format) && choice->filterIndex == 2;
@@ -44,7 +48,7 @@ std::string SaveFile(const Document& document, bool advancedMode, ListFormat for
             SaveAsPlainText(document, choice->fileName);
         }
     } catch (const TabuloError& e) {
-        ui.ShowError(e.what());
+        dialogs.Error(e.what());
         return {};
     }
     return choice->fileName;

@@ -70,6 +70,8 @@ struct ListSettings {
     std::vector<std::string> ExcludedFileNames;
     std::vector<std::string> ExcludedFolders;
     bool ExcludeAllSubfolders = true;
+
+    friend bool operator==(const ListSettings&, const ListSettings&) = default;
 };
 
 }  // namespace tabulo

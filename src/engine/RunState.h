@@ -11,6 +11,10 @@
 namespace tabulo {
 
 // The counters and totals of the run in progress; kept after the run until the next one.
+//
+// AbortRequested belongs to whoever starts runs: Esc and Cancel set it, from any thread and at
+// any moment, and a run stops at its next check. A run never clears it, so a request made before
+// the run's first check still counts; the starter clears it before it starts the next run.
 struct RunState {
     std::string StartDir;
     std::int32_t FileCount = 0;
@@ -27,13 +31,12 @@ struct RunState {
     // The metadata of the file being formatted.
     MetadataRecords Metadata;
 
-    // Counters and totals to 0, AbortRequested off, Level 0.
+    // Counters and totals to 0, Level 0; AbortRequested stays as the starter left it.
     void Reset() {
         FileCount = 0;
         FolderCount = 0;
         TotalSize = 0;
         Level = 0;
-        AbortRequested = false;
     }
 };
 

@@ -376,15 +376,6 @@ void TPatternForm::btnCancelClick() {
 
 // --- Notifications ---
 
-int TPatternForm::Subscribe(std::function<void(PatternFormChange)> listener) {
-    listeners_.emplace_back(nextListener_, std::move(listener));
-    return nextListener_++;
-}
-
-void TPatternForm::Unsubscribe(int id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
 void TPatternForm::WritePattern(std::string text) {
     if (state_.pattern == text) return;
     state_.pattern = std::move(text);
@@ -399,10 +390,7 @@ void TPatternForm::RefreshPreview() {
 }
 
 void TPatternForm::Notify(PatternFormChange change) {
-    // A listener may subscribe or unsubscribe while it is told.
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners)
-        listener(change);
+    changed.Emit(change);
 }
 
 }  // namespace tabulo

@@ -11,6 +11,7 @@
 #include "engine/OptionFlags.h"
 #include "format/PatternText.h"
 #include "format/Tokens.h"
+#include "platform/Signal.h"
 
 namespace tabulo {
 
@@ -237,8 +238,8 @@ class TPatternForm {
     const PatternFormState& Snapshot() const { return snapshot_; }
 
     // --- Notifications ---
-    int Subscribe(std::function<void(PatternFormChange)> listener);
-    void Unsubscribe(int id);
+    // Emitted after each change, saying which part changed.
+    Signal<PatternFormChange> changed;
 
   private:
     void WritePattern(std::string text);
@@ -251,8 +252,6 @@ class TPatternForm {
     bool inUpdate_ = false;
     const PreviewOptions* options_ = nullptr;
     PatternFormStore* store_ = nullptr;
-    std::vector<std::pair<int, std::function<void(PatternFormChange)>>> listeners_;
-    int nextListener_ = 1;
 };
 
 }  // namespace tabulo

@@ -88,10 +88,15 @@ void TExcludeForm::btnCancelClick() {
     ebFilename.clear();
 }
 
-bool TExcludeForm::KeyPress(Tab, char32_t key) {
+bool TExcludeForm::KeyPress(Tab, char32_t key, UserDialogs& dialogs) {
     if (key != U'*' && key != U'?') return true;
-    if (beep) beep();
+    dialogs.Beep();
     return false;
+}
+
+void TExcludeForm::btnFolderClick(UserDialogs& dialogs) {
+    if (const std::optional<std::string> folder = dialogs.ChooseFolder("Exclude: Select folder", {}))
+        AddFolder(*folder);
 }
 
 bool TExcludeForm::AddEnabled(Tab tab) const {

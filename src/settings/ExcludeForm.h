@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/ListSettings.h"
+#include "platform/UserDialogs.h"
 
 namespace tabulo {
 
@@ -61,7 +61,7 @@ class TExcludeForm {
     void btnCancelClick();
 
     // A key typed into an edit box: "*" and "?" are refused (false) with a beep.
-    bool KeyPress(Tab tab, char32_t key);
+    bool KeyPress(Tab tab, char32_t key, UserDialogs& dialogs);
     // Whether the tab's Add button is enabled: exactly when its edit box is not empty.
     bool AddEnabled(Tab tab) const;
 
@@ -73,13 +73,13 @@ class TExcludeForm {
     // "Add f&older", after the folder browser ("Exclude: Select folder") was confirmed with this
     // folder's path (empty for a folder without a file-system path).
     void AddFolder(const std::string& path);
+    // "Add f&older": the folder browser, then AddFolder unless it was cancelled.
+    void btnFolderClick(UserDialogs& dialogs);
 
     // "&Remove" of a tab: removes the selected entries.
     void btnRemoveClick(Tab tab);
     // A double-click on a list, or the Del key released in it: removes its focused entry.
     void ListDoubleClick(Tab tab);
-
-    std::function<void()> beep;
 
   private:
     ExclusionListBox& List(Tab tab);

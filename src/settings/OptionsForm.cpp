@@ -104,7 +104,7 @@ void TOptionsForm::SetChecked(OptionBox box, bool checked) {
     if (checked_[Index(box)] == checked) return;
     checked_[Index(box)] = checked;
     React(box);
-    if (onChanged) onChanged();
+    changed.Emit();
 }
 
 void TOptionsForm::React(OptionBox box) {
@@ -139,7 +139,7 @@ void TOptionsForm::ApplyFoldersOnlyRule() {
         enabled_[Index(b)] = !foldersOnly;
     if (!foldersOnly) ApplyTreeViewRule();
     mainWindowControlsEnabled_ = !foldersOnly;
-    if (onMainWindowControlsEnabled) onMainWindowControlsEnabled(!foldersOnly);
+    mainWindowControlsEnabled.Emit(!foldersOnly);
 }
 
 void TOptionsForm::ApplyTreeViewRule() {
@@ -149,7 +149,7 @@ void TOptionsForm::ApplyTreeViewRule() {
 void TOptionsForm::Show(const ListSettings& settings) {
     SetChecked(OptionBox::ResetCounter, settings.ListOptions.ResetCounter);
     ApplyTreeViewRule();
-    if (onChanged) onChanged();
+    changed.Emit();
 }
 
 void TOptionsForm::LoadOptions(SettingsStore& store, std::string_view profile) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string_view>
 
 #include "engine/ListSettings.h"
+#include "platform/Signal.h"
 #include "settings/SettingTable.h"
 
 namespace tabulo {
@@ -84,10 +84,11 @@ class TOptionsForm {
     bool SizesAsKB() const { return Checked(OptionBox::KB); }
     bool AllNamesAsLowercase() const { return Checked(OptionBox::LowerCase); }
 
-    // Called when the main window's sort and Include controls are to be enabled or disabled.
-    std::function<void(bool enabled)> onMainWindowControlsEnabled;
-    // Called after any box's state or enabled state changed.
-    std::function<void()> onChanged;
+    // Emitted when the main window's sort and Include controls are to be enabled or disabled
+    // (whenever the "List folders only" rule runs).
+    Signal<bool> mainWindowControlsEnabled;
+    // Emitted after any box's state or enabled state changed.
+    Signal<> changed;
 
   private:
     static std::size_t Index(OptionBox box) { return static_cast<std::size_t>(box); }

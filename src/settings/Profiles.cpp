@@ -50,9 +50,11 @@ bool ProfileKeyExists(SettingsStore& store, std::string_view name) {
     return store.OpenKey(SettingsKey(name), false) != nullptr;
 }
 
-bool TSaveSettingsForm::btnOkClick(SettingsStore& store, const AskYesNo& ask) const {
+bool TSaveSettingsForm::btnOkClick(SettingsStore& store, UserDialogs& dialogs) const {
     if (!FindProfile(store, editSettingname)) return true;
-    return ask(kProfileExistsCaption, kProfileExistsText);
+    const UserMessage question{std::string(kProfileExistsText), std::string(kProfileExistsCaption),
+                               MessageIcon::Question};
+    return dialogs.Ask(question, DialogButtons::YesNo, DialogAnswer::No) == DialogAnswer::Yes;
 }
 
 void TLoadSettingsForm::PrepareToShow(SettingsStore& store) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/UserDialogs.h"
 #include "settings/AdvancedSettings.h"
 #include "settings/OptionsForm.h"
 #include "settings/PageSetup.h"
@@ -57,8 +58,7 @@ bool UsableProfileName(std::string_view name);
 // Whether the store has a key for that profile name (the empty name: the main key).
 bool ProfileKeyExists(SettingsStore& store, std::string_view name);
 
-// The question asked before a profile is replaced: true for Yes.
-using AskYesNo = std::function<bool(std::string_view caption, std::string_view text)>;
+// The question asked before a profile is replaced (Yes and No, No the default).
 inline constexpr std::string_view kProfileExistsCaption = "Profile exists";
 inline constexpr std::string_view kProfileExistsText = "This name already exists. Replace existing profile?";
 
@@ -70,7 +70,7 @@ class TSaveSettingsForm {
     // OK: true when the window closes with OK, after which the caller saves the profile under
     // editSettingname. A name that is already a profile (without regard to case) is replaced only
     // when the question is answered Yes; No keeps the window open.
-    bool btnOkClick(SettingsStore& store, const AskYesNo& ask) const;
+    bool btnOkClick(SettingsStore& store, UserDialogs& dialogs) const;
 };
 
 // The "Load Settings" window: an editable combo of the profile names.

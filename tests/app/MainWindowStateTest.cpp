@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "settings/ReadOrderCheck.h"
 #include "settings/SettingsKey.h"
 #include "support/TempTree.h"
@@ -44,7 +46,7 @@ TEST_F(MainWindowStateTest, SaveRegWritesTheGroupInOrderAndTheProgramOnlyIntoPro
                            "MaxLength",      "Exclusions",     "FontName",        "FontSize",    "FontColor",
                            "UseDefaultFont", "Width",          "Height",          "Maximized",   "PrevCatFolder"};
     MainWindowState main;
-    main.programPath = "/usr/bin/tabulo";
+    main.SetProgramPath("/usr/bin/tabulo");
     main.SaveReg(store, {});
     main.SaveReg(store, "p");
     EXPECT_EQ(group, store.OpenKey(kMainKey, false)->ValueNames());
@@ -58,9 +60,9 @@ TEST_F(MainWindowStateTest, SaveRegWritesTheGroupInOrderAndTheProgramOnlyIntoPro
 TEST_F(MainWindowStateTest, ReadRegRecordsTheProgramEvenWhenNothingIsRead) {
     store.OpenKey(kMainKey, true)->WriteInteger("Ascending", 0);  // "SortCriteria" absent: nothing is read
     MainWindowState main;
-    main.programPath = "/opt/tabulo/bin/tabulo";
+    main.SetProgramPath("/opt/tabulo/bin/tabulo");
     main.ReadReg(store, {});
-    EXPECT_TRUE(main.rbAscending);
+    EXPECT_TRUE(main.Ascending());
     EXPECT_EQ("/opt/tabulo/bin/tabulo", store.OpenKey(kMainKey, false)->ReadText("TabuloPro_Exe"));
 
     main.ReadReg(store, "absent profile");
@@ -76,16 +78,16 @@ TEST_F(MainWindowStateTest, ControlsTakeStoredValuesAsTheyWould) {
     };
     auto sortIndex = [](const MainWindowState& m) { return std::to_string(m.SortIndex()); };
     auto font = [](const MainWindowState& m) {
-        return std::to_string(m.fontSizeIndex) + "/" + std::to_string(m.settings.FontSize);
+        return std::to_string(m.FontSizeIndex()) + "/" + std::to_string(m.Settings().FontSize);
     };
     const Row rows[] = {
         {"FontSize", "3", font, "3/11"},   // an item index, not a point size
         {"FontSize", "12", font, "-1/9"},  // no such item: no selection, size as it was
         {"SortCriteria", "3", sortIndex, "3"},
         {"SortCriteria", "9", sortIndex, "-1"},
-        {"Levels", "5000", [](const MainWindowState& m) { return std::to_string(m.settings.Levels); }, "1000"},
-        {"MaxLength", "1", [](const MainWindowState& m) { return std::to_string(m.settings.MaxLength); }, "8"},
-        {"Width", "100", [](const MainWindowState& m) { return std::to_string(m.width); }, "600"},
+        {"Levels", "5000", [](const MainWindowState& m) { return std::to_string(m.Settings().Levels); }, "1000"},
+        {"MaxLength", "1", [](const MainWindowState& m) { return std::to_string(m.Settings().MaxLength); }, "8"},
+        {"Width", "100", [](const MainWindowState& m) { return std::to_string(m.Width()); }, "600"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name) + " " + row.value);
@@ -115,9 +117,58 @@ TEST_F(MainWindowStateTest, SortDirectionButtonsBehaveAsRadioButtons) {
         }
         MainWindowState main;
         main.ReadReg(store, {});
-        EXPECT_EQ(row.rbAscending, main.rbAscending);
-        EXPECT_EQ(row.rbDescending, main.settings.Descending);
+        EXPECT_EQ(row.rbAscending, main.Ascending());
+        EXPECT_EQ(row.rbDescending, main.Settings().Descending);
     }
+}
+
+TEST_F(MainWindowStateTest, EveryChangeIsToldOnceAndOnlyAChange) {
+    MainWindowState main;
+    int told = 0;
+    const Subscription subscription = main.changed.Connect([&told] { ++told; });
+    struct Row {
+        const char* name;
+        std::function<void(MainWindowState&)> change;
+        int told;
+    };
+    const Row rows[] = {
+        {"a setting", [](MainWindowState& m) { m.Set(&ListSettings::RecurseAll, true); }, 1},
+        {"the same value again", [](MainWindowState& m) { m.Set(&ListSettings::RecurseAll, true); }, 0},
+        {"several settings at once",
+         [](MainWindowState& m) {
+             m.EditSettings([](ListSettings& s) {
+                 s.Levels = 9;
+                 s.Filter = "*.mp3";
+             });
+         },
+         1},
+        {"an edit that changes nothing", [](MainWindowState& m) { m.EditSettings([](ListSettings&) {}); }, 0},
+        {"a radio button and its partner", [](MainWindowState& m) { m.SetDescending(true); }, 1},
+        {"a font size item and the size", [](MainWindowState& m) { m.SetFontSizeIndex(4); }, 1},
+        {"the window size", [](MainWindowState& m) { m.SetWindowSize(800, 600); }, 1},
+        {"the navigator's folder", [](MainWindowState& m) { m.SetCurrentFolder("/srv"); }, 1},
+        {"a group read from the store", [this](MainWindowState& m) { m.ReadReg(store, {}); }, 1},
+    };
+    {
+        auto key = store.OpenKey(kMainKey, true);
+        key->WriteInteger("SortCriteria", 2);
+        key->WriteInteger("Ascending", 1);
+        key->WriteInteger("Descending", 0);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        told = 0;
+        row.change(main);
+        EXPECT_EQ(row.told, told);
+    }
+    EXPECT_EQ(SortCriterion::Date, main.Settings().SortCriteria);
+    EXPECT_EQ(12, main.Settings().FontSize);
+
+    // A copy of the window's state does not take the views along.
+    told = 0;
+    MainWindowState copy = main;
+    copy.Set(&ListSettings::Levels, 3);
+    EXPECT_EQ(0, told);
 }
 
 }  // namespace

@@ -7,11 +7,11 @@ namespace {
 
 using F = PatternFormat;
 
-// The main window's settings, its Advanced window and its mode model, as at start-up.
+// The main window's state, its Advanced window and its mode model, as at start-up.
 struct MainWindow {
-    ListSettings settings;
+    MainWindowState main;
     TPatternForm advanced;
-    ModeModel mode{settings, advanced};
+    ModeModel mode{main, advanced};
 };
 
 // The fields SetAdvancedMode derives, in one line so a failure shows them all.
@@ -53,7 +53,7 @@ TEST(ModeModel, SimplePatternFollowsTheTickedIncludeBoxes) {
         w.mode.SetInclDate(row.date);
         EXPECT_EQ(row.date, w.mode.InclTimeEnabled());
         w.mode.PrepareRun();
-        EXPECT_EQ(row.pattern, w.settings.ActivePattern);
+        EXPECT_EQ(row.pattern, w.main.Settings().ActivePattern);
         EXPECT_EQ(row.pattern, w.mode.PatternText());
     }
 }
@@ -96,7 +96,7 @@ TEST(ModeModel, SetAdvancedModeTakesTheAdvancedWindowOver) {
             w.advanced.SelectFormat(f);
         w.mode.SetAdvancedMode();
         EXPECT_TRUE(w.mode.AdvancedMode());
-        EXPECT_EQ(row.derived, Derived(w.settings));
+        EXPECT_EQ(row.derived, Derived(w.main.Settings()));
         EXPECT_EQ(w.advanced.PatternText(), w.mode.PatternText());
     }
 
@@ -115,20 +115,20 @@ TEST(ModeModel, SetAdvancedModeTakesTheAdvancedWindowOver) {
     EXPECT_FALSE(w.mode.InclTimeEnabled());  // setting "Date" ran its click handler
     EXPECT_TRUE(w.mode.InclTime());
     EXPECT_TRUE(w.mode.Attr());
-    EXPECT_TRUE(w.settings.IncludeAllFiles);
-    EXPECT_FALSE(w.settings.cbZip);
-    EXPECT_TRUE(w.settings.cbHTML);
-    EXPECT_TRUE(w.settings.cbURL);
-    EXPECT_TRUE(w.settings.cbLNK);
-    EXPECT_EQ(0, w.settings.LongCaption);
-    EXPECT_EQ(55, w.settings.MaxCaptionLength);
+    EXPECT_TRUE(w.main.Settings().IncludeAllFiles);
+    EXPECT_FALSE(w.main.Settings().cbZip);
+    EXPECT_TRUE(w.main.Settings().cbHTML);
+    EXPECT_TRUE(w.main.Settings().cbURL);
+    EXPECT_TRUE(w.main.Settings().cbLNK);
+    EXPECT_EQ(0, w.main.Settings().LongCaption);
+    EXPECT_EQ(55, w.main.Settings().MaxCaptionLength);
 }
 
 TEST(ModeModel, AdvancedButtonShowsTheSimplePatternAndSwitchesOnOk) {
     MainWindow w;
     w.mode.SetInclTime(true);
     w.mode.SetAttr(true);
-    w.settings.ListOptions.ResetCounter = false;
+    w.main.EditSettings([](ListSettings& s) { s.ListOptions.ResetCounter = false; });
     // An earlier session left the Advanced window with an HTML pattern.
     w.advanced.SetCurrentFormat(kFormatNormal);
     w.advanced.PatternEdited("%NUMB %NAME");
@@ -152,9 +152,9 @@ TEST(ModeModel, AdvancedButtonShowsTheSimplePatternAndSwitchesOnOk) {
     EXPECT_TRUE(w.advanced.AdvancedMode());
     EXPECT_EQ("<tr><td>%NAME</td><td align=\"right\">%SIZE&nbsp;&nbsp;</td><td>%DATE</td><td>%ATTR</td></tr>",
               w.mode.PatternText());
-    EXPECT_EQ("rbHTML cbMPEG", Derived(w.settings));
+    EXPECT_EQ("rbHTML cbMPEG", Derived(w.main.Settings()));
     EXPECT_FALSE(w.mode.InclTime());
-    EXPECT_TRUE(w.settings.ListOptions.ResetCounter);
+    EXPECT_TRUE(w.main.Settings().ListOptions.ResetCounter);
 }
 
 TEST(ModeModel, CancelInTheAdvancedWindowLeavesSimpleMode) {
@@ -169,10 +169,10 @@ TEST(ModeModel, CancelInTheAdvancedWindowLeavesSimpleMode) {
     EXPECT_FALSE(w.mode.AdvancedMode());
     EXPECT_FALSE(w.mode.InclSize());
     EXPECT_TRUE(w.mode.InclDate());
-    EXPECT_EQ("FixedColumns rbNormal cbMPEG", Derived(w.settings));
+    EXPECT_EQ("FixedColumns rbNormal cbMPEG", Derived(w.main.Settings()));
     EXPECT_EQ("", w.advanced.PatternText());  // as when it was created
     w.mode.PrepareRun();
-    EXPECT_EQ("%NAME %DATE", w.settings.ActivePattern);
+    EXPECT_EQ("%NAME %DATE", w.main.Settings().ActivePattern);
 }
 
 TEST(ModeModel, SimpleButtonRunsTheSimplePatternWhateverTheAdvancedWindowShows) {
@@ -183,17 +183,17 @@ TEST(ModeModel, SimpleButtonRunsTheSimplePatternWhateverTheAdvancedWindowShows) 
     w.advanced.SelectFormat(F::Delimited);
     w.advanced.btnOKClick();
     w.mode.SetAdvancedMode();
-    EXPECT_EQ("FixedColumns rbSDV cbMPEG", Derived(w.settings));
+    EXPECT_EQ("FixedColumns rbSDV cbMPEG", Derived(w.main.Settings()));
 
     w.mode.btnSimpleClick();
     EXPECT_FALSE(w.mode.AdvancedMode());
     EXPECT_FALSE(w.advanced.AdvancedMode());
     EXPECT_EQ(F::Delimited, w.advanced.SelectedFormat());
     w.mode.PrepareRun();
-    EXPECT_EQ("%NAME %SIZE", w.settings.ActivePattern);  // "Date" followed the pattern
-    EXPECT_EQ("FixedColumns rbNormal cbMPEG", Derived(w.settings));
+    EXPECT_EQ("%NAME %SIZE", w.main.Settings().ActivePattern);  // "Date" followed the pattern
+    EXPECT_EQ("FixedColumns rbNormal cbMPEG", Derived(w.main.Settings()));
     // Sizes follow the Advanced window's "Delimited list" button in both modes.
-    EXPECT_TRUE(w.settings.FormatSDV);
+    EXPECT_TRUE(w.main.Settings().FormatSDV);
 }
 
 TEST(ModeModel, HandEditsRunAsTypedAndTheEditButtonTakesThemIn) {
@@ -202,11 +202,11 @@ TEST(ModeModel, HandEditsRunAsTypedAndTheEditButtonTakesThemIn) {
     w.mode.SetAdvancedMode();
     w.mode.SetPatternText("%NAME %FILE_VER");
     w.mode.PrepareRun();
-    EXPECT_EQ("%NAME %FILE_VER", w.settings.ActivePattern);
+    EXPECT_EQ("%NAME %FILE_VER", w.main.Settings().ActivePattern);
     // Not derived again from the edited text until the Advanced window is confirmed.
-    EXPECT_EQ("FixedColumns rbNormal cbMPEG", Derived(w.settings));
+    EXPECT_EQ("FixedColumns rbNormal cbMPEG", Derived(w.main.Settings()));
 
-    w.settings.ListOptions.ResetCounter = false;
+    w.main.EditSettings([](ListSettings& s) { s.ListOptions.ResetCounter = false; });
     w.mode.btnEditAdvancedClick([](TPatternForm& form) {
         EXPECT_EQ("%NAME %FILE_VER", form.PatternText());
         EXPECT_TRUE(form.Ticked(Token::FILE_VER));
@@ -214,13 +214,13 @@ TEST(ModeModel, HandEditsRunAsTypedAndTheEditButtonTakesThemIn) {
         form.btnOKClick();
         return ModalResult::Ok;
     });
-    EXPECT_EQ("FixedColumns UseAutoComments rbNormal cbEXE cbMPEG", Derived(w.settings));
-    EXPECT_FALSE(w.settings.ListOptions.ResetCounter);
+    EXPECT_EQ("FixedColumns UseAutoComments rbNormal cbEXE cbMPEG", Derived(w.main.Settings()));
+    EXPECT_FALSE(w.main.Settings().ListOptions.ResetCounter);
 
     // A pattern shorter than five characters runs as "%NAME", and the box shows it.
     w.mode.SetPatternText("%SIZ");
     w.mode.PrepareRun();
-    EXPECT_EQ("%NAME", w.settings.ActivePattern);
+    EXPECT_EQ("%NAME", w.main.Settings().ActivePattern);
     EXPECT_EQ("%NAME", w.mode.PatternText());
 }
 
@@ -248,11 +248,11 @@ TEST(ModeModel, StartUpAndProfilesFollowTheAdvancedWindowsFlag) {
         w.mode.CreateAdvancedForm();
         EXPECT_EQ(stored, w.mode.AdvancedMode());
         w.mode.PrepareRun();
-        EXPECT_EQ(stored ? "%NAME %SIZE" : "%NAME %SIZE %DATE", w.settings.ActivePattern);
+        EXPECT_EQ(stored ? "%NAME %SIZE" : "%NAME %SIZE %DATE", w.main.Settings().ActivePattern);
         // Read from the Advanced window's controls in either mode.
-        EXPECT_EQ(4, w.settings.NumDigits);
-        EXPECT_EQ(40, w.settings.MaxLengthComment);
-        EXPECT_TRUE(w.settings.cbDescript);
+        EXPECT_EQ(4, w.main.Settings().NumDigits);
+        EXPECT_EQ(40, w.main.Settings().MaxLengthComment);
+        EXPECT_TRUE(w.main.Settings().cbDescript);
 
         w.advanced.SetAdvancedModeFlag(!stored);
         w.mode.FollowAdvancedFlag();
@@ -263,12 +263,18 @@ TEST(ModeModel, StartUpAndProfilesFollowTheAdvancedWindowsFlag) {
 TEST(ModeModel, ViewsAreToldOfModeChanges) {
     MainWindow w;
     std::vector<ModeChange> changes;
-    w.mode.Subscribe([&](ModeChange c) { changes.push_back(c); });
+    const Subscription subscription = w.mode.changed.Connect([&](ModeChange c) { changes.push_back(c); });
     w.advanced.PatternEdited("%NAME");
-    w.mode.SetAdvancedMode();
-    EXPECT_EQ((std::vector<ModeChange>{ModeChange::Mode, ModeChange::Pattern, ModeChange::IncludeBoxes,
-                                       ModeChange::IncludeBoxes, ModeChange::IncludeBoxes}),
-              changes);
+    w.mode.SetAdvancedMode();  // the boxes follow the pattern: told once
+    EXPECT_EQ((std::vector<ModeChange>{ModeChange::Mode, ModeChange::Pattern, ModeChange::IncludeBoxes}), changes);
+
+    // A box changed in the main window's settings directly is told too; an unchanged one is not.
+    changes.clear();
+    w.main.Set(&ListSettings::IncludeDate, true);
+    w.main.Set(&ListSettings::IncludeDate, true);
+    w.main.Set(&ListSettings::Levels, 7);
+    EXPECT_EQ(std::vector<ModeChange>{ModeChange::IncludeBoxes}, changes);
+    EXPECT_TRUE(w.mode.InclTimeEnabled());
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST_F(ProgramWindowsTest, TheModeAfterStartUpFollowsTheAdvancedWindowsStoredFla
         ProgramWindows program(&store);
         program.StartUp();
         EXPECT_EQ(row.advanced, program.mode.AdvancedMode());
-        EXPECT_EQ(row.advanced, program.main.settings.AdvancedMode);
+        EXPECT_EQ(row.advanced, program.main.Settings().AdvancedMode);
         program.mode.PrepareRun();
-        EXPECT_EQ(row.pattern, program.main.settings.ActivePattern);
+        EXPECT_EQ(row.pattern, program.main.Settings().ActivePattern);
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(ProgramWindowsTest, StartUpLoadsTheAdvancedWindowGuardedAndLetsThePattern
     EXPECT_EQ("LONG FILENAME.EXT;10 KB", form.Preview());  // "Sizes as KB" of the Options window
     EXPECT_FALSE(form.InUpdate());
 
-    const ListSettings& s = program.main.settings;
+    const ListSettings& s = program.main.Settings();
     EXPECT_EQ("%NAME;%SIZE", program.mode.PatternText());
     EXPECT_TRUE(s.rbSDV);
     EXPECT_FALSE(s.FixedColumns);
@@ -157,7 +157,7 @@ TEST_F(ProgramWindowsTest, APatternConvertedToTheStoredFormatKeepsIt) {
         program.StartUp();
         EXPECT_EQ(row.format, program.advanced.SelectedFormat());
         EXPECT_EQ(row.separatorAfter, program.advanced.SeparatorIndex());
-        EXPECT_EQ(row.format == F::Delimited, program.main.settings.rbSDV);
+        EXPECT_EQ(row.format == F::Delimited, program.main.Settings().rbSDV);
         EXPECT_EQ(row.pattern, program.mode.PatternText());
     }
 }
@@ -178,13 +178,13 @@ TEST_F(ProgramWindowsTest, IncludeBoxesReadFromTheStoreActAsClicks) {
     }
     ProgramWindows program(&store);
     std::vector<ModeChange> changes;
-    program.mode.Subscribe([&](ModeChange c) { changes.push_back(c); });
+    const Subscription subscription = program.mode.changed.Connect([&](ModeChange c) { changes.push_back(c); });
     program.StartUp();
     EXPECT_FALSE(program.mode.InclTimeEnabled());  // "Date" unticked disables "Time"
     EXPECT_TRUE(program.mode.InclTime());
-    EXPECT_EQ(5, std::count(changes.begin(), changes.end(), ModeChange::IncludeBoxes));
+    EXPECT_EQ(1, std::count(changes.begin(), changes.end(), ModeChange::IncludeBoxes));  // told once
     program.mode.PrepareRun();
-    EXPECT_EQ("%NAME %TIME %ATTR", program.main.settings.ActivePattern);
+    EXPECT_EQ("%NAME %TIME %ATTR", program.main.Settings().ActivePattern);
 }
 
 TEST_F(ProgramWindowsTest, CancelRestoresTheStoredStateAndOkStoresTheWindow) {
@@ -258,7 +258,7 @@ TEST_F(ProgramWindowsTest, AProfileBringsBackTheAdvancedWindowAndItsMode) {
     ProgramWindows program(&store);
     program.StartUp();
     ASSERT_TRUE(program.mode.AdvancedMode());  // the OK stored it in the main key too
-    const ListSettings& s = program.main.settings;
+    const ListSettings& s = program.main.Settings();
 
     program.LoadProfile("Plain");
     EXPECT_FALSE(program.mode.AdvancedMode());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ScriptedDialogs.h"
 #include "settings/SettingsKey.h"
 #include "support/TempTree.h"
 
@@ -20,7 +21,7 @@ class RecordingModeSwitch : public ModeSwitch {
 
   private:
     void Record(const std::string& mode) {
-        log.push_back(mode + " levels=" + std::to_string(main_.settings.Levels) +
+        log.push_back(mode + " levels=" + std::to_string(main_.Settings().Levels) +
                       " kb=" + std::to_string(options_.Checked(OptionBox::KB)));
     }
     const MainWindowState& main_;
@@ -50,7 +51,7 @@ class SettingsLifecycleTest : public ::testing::Test {
 
 TEST_F(SettingsLifecycleTest, FirstStartReadsNothingAndMakesOnlyTheExclusionSubkeys) {
     Program first(store);
-    first.main.programPath = "/usr/bin/tabulo";
+    first.main.SetProgramPath("/usr/bin/tabulo");
     first.Start();
     EXPECT_EQ(Strings{"simple levels=2 kb=0"}, first.mode.log);
     EXPECT_EQ((Strings{"ExcludeExtensions", "ExcludeFilenames", "ExcludeFolders"}),
@@ -62,7 +63,7 @@ TEST_F(SettingsLifecycleTest, FirstStartReadsNothingAndMakesOnlyTheExclusionSubk
     EXPECT_EQ(680, store.OpenKey(kMainKey, false)->ReadInteger("Width"));
 
     Program second(store);
-    second.main.programPath = "/usr/bin/tabulo";
+    second.main.SetProgramPath("/usr/bin/tabulo");
     second.Start();
     EXPECT_EQ("/usr/bin/tabulo", store.OpenKey(kMainKey, false)->ReadText("TabuloPro_Exe"));
 }
@@ -70,7 +71,7 @@ TEST_F(SettingsLifecycleTest, FirstStartReadsNothingAndMakesOnlyTheExclusionSubk
 TEST_F(SettingsLifecycleTest, StartUpReadsTheGroupsInWindowOrder) {
     {
         Program before(store);
-        before.main.settings.Levels = 7;
+        before.main.Set(&ListSettings::Levels, 7);
         before.Exit();
         before.options.Click(OptionBox::KB);
         before.options.btnOkClick(store);
@@ -79,47 +80,48 @@ TEST_F(SettingsLifecycleTest, StartUpReadsTheGroupsInWindowOrder) {
         store.OpenKey(GroupKey({}, "ExcludeExtensions"), false)->WriteText("ExtStr0", ".tmp");
     }
     Program program(store);
-    program.main.settings.ExcludedExtensions = {".bak"};
+    program.main.Set(&ListSettings::ExcludedExtensions, std::vector<std::string>{".bak"});
     program.Start();
     // Simple mode before anything is read; advanced mode once the main window and the Options
     // window have read theirs.
     EXPECT_EQ((Strings{"simple levels=2 kb=0", "advanced levels=7 kb=1"}), program.mode.log);
-    EXPECT_TRUE(program.main.settings.ListOptions.KB);  // ApplyOptions at first showing
-    EXPECT_TRUE(program.main.settings.ArchiveOptions.KB);
-    EXPECT_EQ((Strings{".bak", ".tmp"}), program.main.settings.ExcludedExtensions);
+    EXPECT_TRUE(program.main.Settings().ListOptions.KB);  // ApplyOptions at first showing
+    EXPECT_TRUE(program.main.Settings().ArchiveOptions.KB);
+    EXPECT_EQ((Strings{".bak", ".tmp"}), program.main.Settings().ExcludedExtensions);
 }
 
 TEST_F(SettingsLifecycleTest, TheTreeViewButtonReachesTheStoreOnlyThroughTheOptionsWindow) {
     Program program(store);
     program.Start();
-    TreeViewButtonClick(program.options, program.main.settings, true);
+    program.main.TreeViewButtonClick(program.options, true);
     program.Exit();
     Program next(store);
     next.Start();
     EXPECT_FALSE(next.options.Checked(OptionBox::TreeViewMode));
-    EXPECT_FALSE(next.main.settings.ListOptions.TreeViewMode);
+    EXPECT_FALSE(next.main.Settings().ListOptions.TreeViewMode);
 }
 
 TEST_F(SettingsLifecycleTest, AProfileLoadsBackEveryValueItStored) {
     Program program(store);
     program.Start();
-    ListSettings& s = program.main.settings;
-    s.IncludeFolders = s.RecurseAll = s.IncludeTime = s.IncludeAttr = s.IncludeAllFiles = s.Exclusions = true;
-    s.IncludeDate = s.IncludeSize = false;
-    s.SortCriteria = SortCriterion::Extension;
+    program.main.EditSettings([](ListSettings& s) {
+        s.IncludeFolders = s.RecurseAll = s.IncludeTime = s.IncludeAttr = s.IncludeAllFiles = s.Exclusions = true;
+        s.IncludeDate = s.IncludeSize = false;
+        s.SortCriteria = SortCriterion::Extension;
+        s.LeftMargin = 25;
+        s.Levels = 9;
+        s.MaxLength = 45;
+        s.FontName = "DejaVu Sans Mono";
+        s.FontColor = 0x00336699;
+        s.UseDefaultFont = true;
+        s.ExcludedExtensions = {".tmp"};
+    });
     program.main.SetDescending(true);
-    s.LeftMargin = 25;
-    s.Levels = 9;
-    s.MaxLength = 45;
-    s.FontName = "DejaVu Sans Mono";
     program.main.SetFontSizeIndex(5);
-    s.FontColor = 0x00336699;
-    s.UseDefaultFont = true;
     program.main.SetWindowSize(1024, 700);
-    program.main.maximized = true;
-    program.main.prevCatFolder = "/srv/catalogs";
-    program.main.currentFolder = "/home/u/Music";
-    s.ExcludedExtensions = {".tmp"};
+    program.main.SetMaximized(true);
+    program.main.SetPrevCatFolder("/srv/catalogs");
+    program.main.SetCurrentFolder("/home/u/Music");
     program.options.Click(OptionBox::KB);
     program.options.Click(OptionBox::TreeViewMode);
     program.pageSetup.headerText = "Music %d";
@@ -132,53 +134,55 @@ TEST_F(SettingsLifecycleTest, AProfileLoadsBackEveryValueItStored) {
 
     TSaveSettingsForm save;
     save.editSettingname = "Music";
-    ASSERT_TRUE(save.btnOkClick(store, [](auto, auto) { return false; }));
+    ScriptedDialogs noQuestion;
+    ASSERT_TRUE(save.btnOkClick(store, noQuestion));
+    ASSERT_EQ(0, noQuestion.Unexpected());
     SaveProfile(store, program.windows.Owners(), save.editSettingname);
 
     Program later(store);
     later.Start();
-    later.main.currentFolder = "/somewhere/else";
-    later.main.settings.ExcludedExtensions = {".log"};
-    const OptionFlags optionsBefore = later.main.settings.ListOptions;
+    later.main.SetCurrentFolder("/somewhere/else");
+    later.main.Set(&ListSettings::ExcludedExtensions, std::vector<std::string>{".log"});
+    const OptionFlags optionsBefore = later.main.Settings().ListOptions;
     TLoadSettingsForm load;
     load.PrepareToShow(store);
     ASSERT_EQ("Music", load.text);
     LoadProfile(store, later.windows.Owners(), load.text);
 
     const MainWindowState& m = later.main;
-    EXPECT_EQ("/somewhere/else", m.currentFolder);              // the navigator stays
-    EXPECT_EQ(Strings{".log"}, m.settings.ExcludedExtensions);  // the lists stay
-    EXPECT_EQ(optionsBefore, m.settings.ListOptions);           // until the Options window closes
+    EXPECT_EQ("/somewhere/else", m.CurrentFolder());              // the navigator stays
+    EXPECT_EQ(Strings{".log"}, m.Settings().ExcludedExtensions);  // the lists stay
+    EXPECT_EQ(optionsBefore, m.Settings().ListOptions);           // until the Options window closes
     EXPECT_TRUE(later.options.Checked(OptionBox::KB));
     EXPECT_TRUE(later.options.Checked(OptionBox::TreeViewMode));
     EXPECT_EQ(savedPage, later.pageSetup);
     EXPECT_EQ(savedAdvanced, later.advanced.values);
     EXPECT_EQ((Strings{"simple levels=2 kb=0", "advanced levels=9 kb=1"}), later.mode.log);
-    EXPECT_EQ(savedMain.rbAscending, m.rbAscending);
-    EXPECT_EQ(savedMain.fontSizeIndex, m.fontSizeIndex);
-    EXPECT_EQ((std::array{savedMain.width, savedMain.height}), (std::array{m.width, m.height}));
-    EXPECT_EQ(savedMain.maximized, m.maximized);
-    EXPECT_EQ(savedMain.prevCatFolder, m.prevCatFolder);
-    const ListSettings& e = savedMain.settings;
+    EXPECT_EQ(savedMain.Ascending(), m.Ascending());
+    EXPECT_EQ(savedMain.FontSizeIndex(), m.FontSizeIndex());
+    EXPECT_EQ((std::array{savedMain.Width(), savedMain.Height()}), (std::array{m.Width(), m.Height()}));
+    EXPECT_EQ(savedMain.Maximized(), m.Maximized());
+    EXPECT_EQ(savedMain.PrevCatFolder(), m.PrevCatFolder());
+    const ListSettings& e = savedMain.Settings();
     EXPECT_EQ((std::tuple{e.IncludeFolders, e.RecurseAll, e.IncludeTime, e.IncludeAttr, e.IncludeAllFiles, e.Exclusions,
                           e.IncludeDate, e.IncludeSize}),
-              (std::tuple{m.settings.IncludeFolders, m.settings.RecurseAll, m.settings.IncludeTime,
-                          m.settings.IncludeAttr, m.settings.IncludeAllFiles, m.settings.Exclusions,
-                          m.settings.IncludeDate, m.settings.IncludeSize}));
+              (std::tuple{m.Settings().IncludeFolders, m.Settings().RecurseAll, m.Settings().IncludeTime,
+                          m.Settings().IncludeAttr, m.Settings().IncludeAllFiles, m.Settings().Exclusions,
+                          m.Settings().IncludeDate, m.Settings().IncludeSize}));
     EXPECT_EQ((std::tuple{e.SortCriteria, e.Descending, e.LeftMargin, e.Levels, e.MaxLength, e.FontName, e.FontSize,
                           e.FontColor, e.UseDefaultFont}),
-              (std::tuple{m.settings.SortCriteria, m.settings.Descending, m.settings.LeftMargin, m.settings.Levels,
-                          m.settings.MaxLength, m.settings.FontName, m.settings.FontSize, m.settings.FontColor,
-                          m.settings.UseDefaultFont}));
+              (std::tuple{m.Settings().SortCriteria, m.Settings().Descending, m.Settings().LeftMargin,
+                          m.Settings().Levels, m.Settings().MaxLength, m.Settings().FontName, m.Settings().FontSize,
+                          m.Settings().FontColor, m.Settings().UseDefaultFont}));
 }
 
 TEST_F(SettingsLifecycleTest, LoadingTheEmptyNameReadsTheMainKeyWithItsFolder) {
     Program program(store);
-    program.main.currentFolder = "/home/u/Photos";
+    program.main.SetCurrentFolder("/home/u/Photos");
     program.Exit();
-    program.main.currentFolder = "/elsewhere";
+    program.main.SetCurrentFolder("/elsewhere");
     LoadProfile(store, program.windows.Owners(), "");
-    EXPECT_EQ("/home/u/Photos", program.main.currentFolder);
+    EXPECT_EQ("/home/u/Photos", program.main.CurrentFolder());
 }
 
 }  // namespace

@@ -48,8 +48,7 @@ class CatalogImportTest : public ::testing::Test {
         services.locale = &locale;
         services.observer = &observer;
         services.currentYear = 2024;
-        return ImportCatalog(settings, state, document, services, path,
-                             [this](const UserMessage& m) { messages.push_back(m); });
+        return ImportCatalog(settings, state, document, services, path);
     }
 
     Lines Paragraphs() const {
@@ -69,7 +68,6 @@ class CatalogImportTest : public ::testing::Test {
     RunState state;
     Document document;
     RecordingObserver observer;
-    std::vector<UserMessage> messages;
     const Locale locale;  // dd.MM.yyyy, "." between digit groups
 };
 
@@ -94,7 +92,7 @@ TEST_F(CatalogImportTest, ListsAFolderBlockWithCommentsAndStatusTexts) {
     EXPECT_EQ((Lines{"Press ESC to abort", "Ready"}), observer.panel0);
     EXPECT_EQ((Lines{"Scanning disk.idx", "2 files found"}), observer.panel1);
     EXPECT_EQ((std::vector<bool>{true, false}), observer.cursor);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(result.refused);
     EXPECT_FALSE(state.Running);
 }
 
@@ -225,21 +223,21 @@ TEST_F(CatalogImportTest, OldFormatIsRefusedOnceKeepingFoldersClosedBefore) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        messages.clear();
         observer.panel1.clear();
         const ImportResult result = Import(c.catalog);
         EXPECT_TRUE(result.refused);
         EXPECT_EQ("", result.error);
         EXPECT_EQ(c.paragraphs, Paragraphs());
-        ASSERT_EQ(1u, messages.size());
-        EXPECT_EQ(
-            "Unable to import catalog.\r\n\r\nYou can only import catalog files\r\ncreated with Vaultix 4.0 or later.",
-            messages[0].text);
-        EXPECT_EQ("Old catalog format", messages[0].caption);
-        EXPECT_EQ(MessageIcon::Information, messages[0].icon);
         EXPECT_EQ(c.fileCount, state.FileCount);
         EXPECT_EQ((Lines{"Scanning disk.idx", std::to_string(c.fileCount) + " files found"}), observer.panel1);
     }
+    // The box the caller shows for a refusal.
+    const UserMessage message = OldFormatMessage();
+    EXPECT_EQ(
+        "Unable to import catalog.\r\n\r\nYou can only import catalog files\r\ncreated with Vaultix 4.0 or later.",
+        message.text);
+    EXPECT_EQ("Old catalog format", message.caption);
+    EXPECT_EQ(MessageIcon::Information, message.icon);
 }
 
 TEST_F(CatalogImportTest, SizeThatIsNoNumberStopsWithTheLine) {
@@ -306,9 +304,10 @@ TEST_F(CatalogImportTest, EscStopsBetweenLines) {
         "C:\\\r\nC:\\A\\1.txt/1/d\r\nC:\\A\\2.txt/1/d\r\nC:\\B\\3.txt/1/d\r\nC:\\B\\4.txt/1/d\r\nC:\\C\\5.txt/1/d\r\n";
     const struct {
         const char* name;
-        int pass;  // one pass through the event loop per line
+        int pass;  // one pass through the event loop per line; 0: asked for before the import started
         Lines paragraphs;
     } cases[] = {
+        {"before the first check: nothing is listed", 0, {}},
         {"during the header: nothing is listed", 1, {}},
         {"during an entry: that line and its folder are still printed", 4, {"1.txt", "2.txt", "3.txt"}},
     };
@@ -316,8 +315,11 @@ TEST_F(CatalogImportTest, EscStopsBetweenLines) {
         SCOPED_TRACE(c.name);
         observer.passes = 0;
         observer.abortAtPass = c.pass;
+        // The flag is the caller's: it clears it before each import, and the import never does.
+        state.AbortRequested = c.pass == 0;
         const ImportResult result = Import(catalog);
         EXPECT_TRUE(result.aborted);
+        EXPECT_TRUE(state.AbortRequested);
         EXPECT_EQ(c.paragraphs, Paragraphs());
         EXPECT_EQ(std::to_string(c.paragraphs.size()) + " files found", observer.panel1.back());
     }

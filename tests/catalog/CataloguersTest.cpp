@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/ScriptedDialogs.h"
+
 namespace tabulo {
 namespace {
 
@@ -75,22 +77,19 @@ TEST(Cataloguers, StartingAProgramThatFailsSaysSo) {
     store.Set("Software\\Quenbright\\Vaultix", "CurrentIndexFileFolder", "/cats");
     Cataloguers cataloguers(store);
     std::vector<std::string> opened;
-    std::vector<UserMessage> messages;
-    const auto record = [&messages](const UserMessage& m) { messages.push_back(m); };
+    ScriptedDialogs dialogs;
 
-    cataloguers.StartVaultix([&](const std::string& p) { return opened.push_back(p), true; }, record);
+    cataloguers.StartVaultix([&](const std::string& p) { return opened.push_back(p), true; }, dialogs);
     EXPECT_EQ(std::vector<std::string>{"/opt/vaultix/vaultix"}, opened);
     EXPECT_EQ("/cats", cataloguers.IndexFolder());
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(dialogs.Log().empty());
 
     const auto failing = [](const std::string&) { return false; };
-    cataloguers.StartVaultix(failing, record);
-    cataloguers.StartSkyvault(failing, record);
-    ASSERT_EQ(2u, messages.size());
-    EXPECT_EQ("Failed to execute /opt/vaultix/vaultix", messages[0].text);
-    EXPECT_EQ("Error", messages[0].caption);
-    EXPECT_EQ(MessageIcon::Error, messages[0].icon);
-    EXPECT_EQ("Failed to execute ", messages[1].text);
+    cataloguers.StartVaultix(failing, dialogs);
+    cataloguers.StartSkyvault(failing, dialogs);
+    EXPECT_EQ((std::vector<std::string>{"error [Error] Failed to execute /opt/vaultix/vaultix",
+                                        "error [Error] Failed to execute "}),
+              dialogs.Log());
 }
 
 TEST(Cataloguers, OpenDialogFolderFollowsTheIndexFolderAndTheChosenFile) {

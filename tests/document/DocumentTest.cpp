@@ -141,26 +141,37 @@ TEST(DocumentEditing, ClearingForgetsUndoAndTheSelection) {
     EXPECT_TRUE(doc.Empty());
 }
 
-TEST(DocumentEditing, ObserversHearEveryChange) {
-    struct Recorder : DocumentObserver {
-        std::vector<std::string> events;
-        void ParagraphsReplaced(std::size_t first, std::size_t removed, std::size_t inserted) override {
-            events.push_back("paragraphs " + std::to_string(first) + " -" + std::to_string(removed) + " +" +
-                             std::to_string(inserted));
+TEST(DocumentEditing, ViewsHearEveryChange) {
+    std::vector<std::string> events;
+    const auto record = [&events](const DocumentChange& c) {
+        using K = DocumentChange::Kind;
+        switch (c.kind) {
+            case K::Paragraphs:
+                events.push_back("paragraphs " + std::to_string(c.first) + " -" + std::to_string(c.removed) + " +" +
+                                 std::to_string(c.inserted));
+                break;
+            case K::Selection:
+                events.push_back("selection");
+                break;
+            case K::CurrentTextStyle:
+                events.push_back("style " + std::to_string(c.style));
+                break;
+            case K::Styles:
+                events.push_back("styles");
+                break;
+            case K::Layout:
+                events.push_back("layout");
+                break;
         }
-        void SelectionChanged() override { events.push_back("selection"); }
-        void CurrentTextStyleChanged(int style) override { events.push_back("style " + std::to_string(style)); }
-        void StylesChanged() override { events.push_back("styles"); }
-        void LayoutChanged() override { events.push_back("layout"); }
-    } recorder;
+    };
     Document doc;
-    doc.AddObserver(&recorder);
+    Subscription subscription = doc.changed.Connect(record);
     doc.AddBoldText("a\rb");
     doc.SetCaret({1, 1});
     doc.InsertText("c\rd");
     doc.ApplyStyleConversion(StyleConversion::Emphasis(kItalicOn));
     doc.SetLeftMargin(20);
-    doc.RemoveObserver(&recorder);
+    subscription.Disconnect();
     doc.Clear();
     const std::vector<std::string> expected = {"paragraphs 0 -0 +1",
                                                "paragraphs 1 -0 +1",
@@ -171,7 +182,7 @@ TEST(DocumentEditing, ObserversHearEveryChange) {
                                                "styles",
                                                "style 10",
                                                "layout"};
-    EXPECT_EQ(expected, recorder.events);
+    EXPECT_EQ(expected, events);
 }
 
 }  // namespace

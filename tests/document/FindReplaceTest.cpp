@@ -2,18 +2,20 @@
 
 #include "Printers.h"
 #include "document/FindReplace.h"
+#include "platform/ScriptedDialogs.h"
 
 namespace tabulo {
 namespace {
 
-class RecordedMessages : public SearchMessages {
-  public:
+// The message boxes shown: "caption: text" for an information box, the text alone for a plain one.
+std::vector<std::string> Shown(const ScriptedDialogs& dialogs) {
     std::vector<std::string> shown;
-    void Information(const std::string& text, const std::string& caption) override {
-        shown.push_back(caption + ": " + text);
+    for (const UserMessage& m : dialogs.Shown()) {
+        EXPECT_TRUE(m.icon == MessageIcon::Information || m.icon == MessageIcon::None);
+        shown.push_back(m.icon == MessageIcon::None ? m.text : m.caption + ": " + m.text);
     }
-    void Plain(const std::string& text) override { shown.push_back(text); }
-};
+    return shown;
+}
 
 std::vector<std::string> Lines(const Document& doc) {
     std::vector<std::string> lines;
@@ -55,7 +57,7 @@ TEST(FindReplace, DialogsArePrefilledFromTheSelection) {
     Document doc;
     doc.AddNormalText("say alpha beta");
     doc.AddNormalText("second line");
-    RecordedMessages messages;
+    ScriptedDialogs messages;
     FindReplace dialogs(doc, messages);
 
     doc.Select({0, 4}, {0, 14});
@@ -79,21 +81,21 @@ TEST(FindReplace, DialogsArePrefilledFromTheSelection) {
 TEST(FindReplace, NotFoundMessages) {
     Document doc;
     doc.AddNormalText("text");
-    RecordedMessages messages;
+    ScriptedDialogs messages;
     FindReplace dialogs(doc, messages);
     dialogs.Find().findText = "missing";
     EXPECT_FALSE(dialogs.FindDialogFind());
     dialogs.Replace().findText = "missing";
     EXPECT_FALSE(dialogs.ReplaceDialogFind());
     EXPECT_EQ((std::vector<std::string>{"Search: No search match has been found.", "String not found"}),
-              messages.shown);
+              Shown(messages));
     EXPECT_EQ(Selection{}, doc.GetSelection());
 }
 
 TEST(FindReplace, ReplaceNeedsTheExactTextSelected) {
     Document doc;
     doc.AddNormalText("Abc abc");
-    RecordedMessages messages;
+    ScriptedDialogs messages;
     FindReplace dialogs(doc, messages);
     dialogs.Replace().findText = "abc";
     dialogs.Replace().replaceText = "X";
@@ -102,7 +104,7 @@ TEST(FindReplace, ReplaceNeedsTheExactTextSelected) {
     EXPECT_EQ((Selection{{0, 4}, {0, 7}}), doc.GetSelection());
     EXPECT_TRUE(dialogs.ReplaceDialogReplace());
     EXPECT_EQ("Abc X", doc.Paragraphs()[0].Text());
-    EXPECT_EQ(std::vector<std::string>{"String not found"}, messages.shown);
+    EXPECT_EQ(std::vector<std::string>{"String not found"}, Shown(messages));
     doc.Undo();
     EXPECT_EQ("Abc abc", doc.Paragraphs()[0].Text());
 }
@@ -111,7 +113,7 @@ TEST(FindReplace, ReplaceUpwardsMovesOnBeforeTheInsertedText) {
     Document doc;
     doc.AddNormalText("x x");
     doc.SetCaret({0, 3});
-    RecordedMessages messages;
+    ScriptedDialogs messages;
     FindReplace dialogs(doc, messages);
     dialogs.Replace().findText = "x";
     dialogs.Replace().replaceText = "<x>";
@@ -122,7 +124,7 @@ TEST(FindReplace, ReplaceUpwardsMovesOnBeforeTheInsertedText) {
     EXPECT_EQ((Selection{{0, 0}, {0, 1}}), doc.GetSelection());  // not the x just inserted
     EXPECT_TRUE(dialogs.ReplaceDialogReplace());
     EXPECT_EQ("<x> <x>", doc.Paragraphs()[0].Text());
-    EXPECT_EQ(std::vector<std::string>{"String not found"}, messages.shown);
+    EXPECT_EQ(std::vector<std::string>{"String not found"}, Shown(messages));
 }
 
 TEST(FindReplace, ReplaceAllGoesFromTheCaretWithoutWrapping) {
@@ -157,7 +159,7 @@ TEST(FindReplace, ReplaceAllGoesFromTheCaretWithoutWrapping) {
         doc.AddNormalText("x x");
         doc.AddNormalText("x-x");
         doc.Select(row.selection.anchor, row.selection.caret);
-        RecordedMessages messages;
+        ScriptedDialogs messages;
         FindReplace dialogs(doc, messages);
         dialogs.Replace().findText = row.find;
         dialogs.Replace().replaceText = row.replace;
@@ -166,7 +168,7 @@ TEST(FindReplace, ReplaceAllGoesFromTheCaretWithoutWrapping) {
         EXPECT_EQ(row.expected, Lines(doc));
         EXPECT_EQ(std::vector<std::string>{"Search and Replace: There were " + std::to_string(row.count) +
                                            " replacements made."},
-                  messages.shown);
+                  Shown(messages));
         // One undo step takes back the whole replace-all.
         if (row.count > 0) doc.Undo();
         EXPECT_EQ((std::vector<std::string>{"x x", "x-x"}), Lines(doc));

@@ -9,33 +9,12 @@
 #include "document/AtomicFile.h"
 #include "document/DocumentFiles.h"
 #include "document/SaveFile.h"
+#include "platform/ScriptedDialogs.h"
 #include "platform/TabuloError.h"
 #include "support/TempTree.h"
 
 namespace tabulo {
 namespace {
-
-// Answers the dialogs as scripted and records what was asked.
-class ScriptedUi : public SaveFileUi {
-  public:
-    std::optional<Choice> choice;
-    Answer answer = Answer::Yes;
-    std::string filterShown;
-    std::string extensionShown;
-    std::vector<std::string> questions;
-    std::vector<std::string> errors;
-
-    std::optional<Choice> ChooseFile(const std::string& filterList, const std::string& defaultExtension) override {
-        filterShown = filterList;
-        extensionShown = defaultExtension;
-        return choice;
-    }
-    Answer Confirm(const std::string& text) override {
-        questions.push_back(text);
-        return answer;
-    }
-    void ShowError(const std::string& text) override { errors.push_back(text); }
-};
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -87,11 +66,11 @@ TEST(SaveFile, FilterIndexChoosesTheWriter) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ScriptedUi ui;
-        ui.choice = SaveFileUi::Choice{tree.Path(row.name), row.index};
+        ScriptedDialogs ui;
+        ui.SetNextFile(FileChoice{tree.Path(row.name), row.index});
         EXPECT_EQ(tree.Path(row.name), SaveFile(doc, row.advanced, row.format, ui));
-        EXPECT_EQ("txt", ui.extensionShown);
-        EXPECT_TRUE(ui.questions.empty());
+        EXPECT_EQ("txt", ui.FileDialogs().at(0).defaultExtension);
+        EXPECT_EQ(1u, ui.Log().size());  // no question
         const std::string written = test::ReadFile(tree.Path(row.name));
         if (row.rtf) {
             EXPECT_EQ("{\\rtf1", written.substr(0, 6));
@@ -105,8 +84,8 @@ TEST(SaveFile, HtmlListBecomesACompletePage) {
     test::TempTree tree;
     Document doc;
     doc.AddNormalText("<html>\r<body>\r<table><tr><td>a &amp; b</td></tr></table>\r</body>\r</html>");
-    ScriptedUi ui;
-    ui.choice = SaveFileUi::Choice{tree.Path("list.html"), 1};
+    ScriptedDialogs ui;
+    ui.SetNextFile(FileChoice{tree.Path("list.html"), 1});
     SaveFile(doc, true, ListFormat::Html, ui);
     EXPECT_EQ("<html>\r\n<body>\r\n<table><tr><td>a &amp; b</td></tr></table>\r\n</body>\r\n</html>",
               test::ReadFile(tree.Path("list.html")));
@@ -114,23 +93,24 @@ TEST(SaveFile, HtmlListBecomesACompletePage) {
 
 TEST(SaveFile, AsksBeforeReplacing) {
     struct Row {
-        SaveFileUi::Answer answer;
+        DialogAnswer answer;
         bool replaced;
     };
-    const Row rows[] = {
-        {SaveFileUi::Answer::Yes, true}, {SaveFileUi::Answer::No, false}, {SaveFileUi::Answer::Cancel, false}};
+    const Row rows[] = {{DialogAnswer::Yes, true}, {DialogAnswer::No, false}, {DialogAnswer::Cancel, false}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(static_cast<int>(row.answer));
+        SCOPED_TRACE(AnswerName(row.answer));
         test::TempTree tree;
         tree.Text("list.txt", "an older and longer list");
         Document doc;
         doc.AddNormalText("new");
-        ScriptedUi ui;
-        ui.choice = SaveFileUi::Choice{tree.Path("list.txt"), 1};
-        ui.answer = row.answer;
+        ScriptedDialogs ui;
+        ui.SetNextFile(FileChoice{tree.Path("list.txt"), 1});
+        ui.SetNextAnswer(row.answer);
         EXPECT_EQ(row.replaced ? tree.Path("list.txt") : "", SaveFile(doc, false, ListFormat::Normal, ui));
-        EXPECT_EQ(std::vector<std::string>{tree.Path("list.txt") + " already exists.\rDo you want to replace it?"},
-                  ui.questions);
+        ASSERT_EQ(1u, ui.Asked().size());
+        EXPECT_EQ(tree.Path("list.txt") + " already exists.\rDo you want to replace it?", ui.Asked()[0].text);
+        EXPECT_EQ(MessageIcon::Question, ui.Asked()[0].icon);
+        EXPECT_EQ(0, ui.Unexpected());
         EXPECT_EQ(row.replaced ? "new" : "an older and longer list", test::ReadFile(tree.Path("list.txt")));
         EXPECT_EQ(std::vector<std::string>{"list.txt"},
                   FilesIn(tree.Root()));  // no temporary file left
@@ -141,7 +121,8 @@ TEST(SaveFile, CancelWritesNothing) {
     test::TempTree tree;
     Document doc;
     doc.AddNormalText("x");
-    ScriptedUi ui;
+    ScriptedDialogs ui;
+    ui.SetNextFile(std::nullopt);
     EXPECT_EQ("", SaveFile(doc, false, ListFormat::Normal, ui));
     EXPECT_TRUE(FilesIn(tree.Root()).empty());
 }
@@ -149,8 +130,8 @@ TEST(SaveFile, CancelWritesNothing) {
 TEST(SaveFile, EmptyDocumentGivesAnEmptyFile) {
     test::TempTree tree;
     Document doc;
-    ScriptedUi ui;
-    ui.choice = SaveFileUi::Choice{tree.Path("empty.txt"), 1};
+    ScriptedDialogs ui;
+    ui.SetNextFile(FileChoice{tree.Path("empty.txt"), 1});
     SaveFile(doc, false, ListFormat::Normal, ui);
     EXPECT_EQ("", test::ReadFile(tree.Path("empty.txt")));
     EXPECT_TRUE(std::filesystem::exists(tree.Path("empty.txt")));
@@ -160,11 +141,12 @@ TEST(SaveFile, FailureIsReportedAndNoNameReturned) {
     test::TempTree tree;
     Document doc;
     doc.AddNormalText("x");
-    ScriptedUi ui;
-    ui.choice = SaveFileUi::Choice{tree.Path("missing/list.txt"), 1};
+    ScriptedDialogs ui;
+    ui.SetNextFile(FileChoice{tree.Path("missing/list.txt"), 1});
     EXPECT_EQ("", SaveFile(doc, false, ListFormat::Normal, ui));
-    ASSERT_EQ(1u, ui.errors.size());
-    EXPECT_EQ("cannot write '" + tree.Path("missing/list.txt") + "': No such file or directory", ui.errors[0]);
+    ASSERT_EQ(1u, ui.Shown().size());
+    EXPECT_EQ(MessageIcon::Error, ui.Shown()[0].icon);
+    EXPECT_EQ("cannot write '" + tree.Path("missing/list.txt") + "': No such file or directory", ui.Shown()[0].text);
 }
 
 TEST(AtomicFile, UncommittedWriteLeavesTheOldFile) {

@@ -264,6 +264,22 @@ TEST_F(ListingRunTest, AbortStillWritesTheClosingLines) {
     EXPECT_EQ(1u, Starting(lines, " Total summary:").size());
 }
 
+TEST_F(ListingRunTest, AnAbortAskedForBeforeTheRunStartedStopsIt) {
+    tree.File("a.txt");
+    tree.File("sub/b.txt");
+    ListSettings s;
+    s.IncludeFolders = true;
+    s.RecurseAll = true;
+    s.ListOptions.TotalSummary = true;
+    state.AbortRequested = true;  // Esc or Cancel before the run's first check
+    const Lines lines = Run(s);
+    EXPECT_TRUE(result.started);
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(0, state.FileCount);
+    EXPECT_EQ(" 0 file(s) found", *(lines.end() - 3));
+    EXPECT_TRUE(state.AbortRequested);  // the run leaves the flag to its owner
+}
+
 TEST_F(ListingRunTest, AnErrorEndsTheWalkButNotTheList) {
     tree.File("a.txt");
     volumes.failCluster = true;

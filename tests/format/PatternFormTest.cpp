@@ -326,7 +326,7 @@ TEST(PatternForm, SemicolonChosenByTheDelimitedHandlerRunsItAgain) {
     TPatternForm form;
     Load(form, {"%NAME %SIZE", F::Normal, kFormatNormal, kSeparatorNone, "'"});
     std::vector<std::string> patterns;
-    form.Subscribe([&](PatternFormChange change) {
+    const Subscription subscription = form.changed.Connect([&](PatternFormChange change) {
         if (change == PatternFormChange::Pattern) patterns.push_back(form.PatternText());
     });
     form.SelectFormat(F::Delimited);
@@ -636,15 +636,15 @@ TEST(PatternForm, OkStoresAndCancelRestoresTheStoredState) {
     EXPECT_FALSE(plain.AdvancedMode());
 }
 
-TEST(PatternForm, ViewsAreToldOfChangesUntilTheyUnsubscribe) {
+TEST(PatternForm, ViewsAreToldOfChangesUntilTheirSubscriptionEnds) {
     TPatternForm form;
     std::vector<PatternFormChange> changes;
-    const int id = form.Subscribe([&](PatternFormChange c) { changes.push_back(c); });
+    Subscription subscription = form.changed.Connect([&](PatternFormChange c) { changes.push_back(c); });
     form.SetTicked(Token::NAME, true);
     EXPECT_EQ((std::vector<PatternFormChange>{PatternFormChange::Boxes, PatternFormChange::Pattern,
                                               PatternFormChange::Preview}),
               changes);
-    form.Unsubscribe(id);
+    subscription = {};
     changes.clear();
     form.SetTicked(Token::SIZE, false);
     EXPECT_TRUE(changes.empty());

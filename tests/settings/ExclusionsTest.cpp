@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ScriptedDialogs.h"
 #include "settings/ExcludeForm.h"
 #include "settings/ExclusionLists.h"
 #include "settings/SettingsKey.h"
@@ -45,21 +46,25 @@ TEST(ExcludeForm, FileNamesAndFoldersAreAddedOnceIgnoringCase) {
     form.btnFilenameClick();
     form.ebFilename = "thumbs.DB";
     form.btnFilenameClick();
-    form.AddFolder("/srv/Data");
+    ScriptedDialogs dialogs;
+    dialogs.SetNextFolder("/srv/Data");
+    dialogs.SetNextFolder(std::nullopt);  // cancelled
+    form.btnFolderClick(dialogs);
+    form.btnFolderClick(dialogs);
     form.AddFolder("/srv/data");
     form.AddFolder("");  // a folder without a file-system path
     EXPECT_EQ(Strings{"Thumbs.db"}, form.lbFilename.Items());
     EXPECT_EQ((Strings{"", "/srv/Data"}), form.lbFolder.Items());
+    EXPECT_EQ("folder [Exclude: Select folder]  -> cancel", dialogs.Log().back());
 }
 
 TEST(ExcludeForm, WildcardKeysAreRefusedWithABeep) {
     TExcludeForm form;
-    int beeps = 0;
-    form.beep = [&] { ++beeps; };
-    EXPECT_FALSE(form.KeyPress(Tab::Extensions, U'*'));
-    EXPECT_FALSE(form.KeyPress(Tab::Filenames, U'?'));
-    EXPECT_TRUE(form.KeyPress(Tab::Filenames, U'a'));
-    EXPECT_EQ(2, beeps);
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(form.KeyPress(Tab::Extensions, U'*', dialogs));
+    EXPECT_FALSE(form.KeyPress(Tab::Filenames, U'?', dialogs));
+    EXPECT_TRUE(form.KeyPress(Tab::Filenames, U'a', dialogs));
+    EXPECT_EQ((std::vector<std::string>{"beep", "beep"}), dialogs.Log());
     EXPECT_FALSE(form.AddEnabled(Tab::Extensions));
     form.ebExtension = "t";
     EXPECT_TRUE(form.AddEnabled(Tab::Extensions));

@@ -98,7 +98,7 @@ TEST(OptionsForm, ClicksRunTheDependencyReactions) {
         SCOPED_TRACE(row.name);
         TOptionsForm f;
         bool mainControls = true;
-        f.onMainWindowControlsEnabled = [&](bool enabled) { mainControls = enabled; };
+        const Subscription s = f.mainWindowControlsEnabled.Connect([&](bool enabled) { mainControls = enabled; });
         for (B box : row.clicks)
             f.Click(box);
         EXPECT_EQ(row.checked, Checked(f));
@@ -124,7 +124,7 @@ TEST_F(OptionsStoreTest, ALoadRunsTheReactionsOfTheBoxesItChanges) {
     }
     TOptionsForm f;
     bool mainControls = true;
-    f.onMainWindowControlsEnabled = [&](bool enabled) { mainControls = enabled; };
+    const Subscription s = f.mainWindowControlsEnabled.Connect([&](bool enabled) { mainControls = enabled; });
     f.LoadOptions(store, {});
     EXPECT_FALSE(mainControls);
     EXPECT_FALSE(f.Enabled(B::KB));

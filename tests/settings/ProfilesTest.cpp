@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ScriptedDialogs.h"
 #include "settings/SettingsKey.h"
 #include "support/TempTree.h"
 
@@ -137,14 +138,15 @@ TEST_F(ProfilesTest, SaveDialogAsksBeforeReplacingAProfileOfTheSameNameIgnoringC
             s.OpenKey(SettingsKey(p), true)->WriteText("FontName", "x");
         TSaveSettingsForm form;
         form.editSettingname = row.typed;
-        bool asked = false;
-        const bool closes = form.btnOkClick(s, [&](std::string_view caption, std::string_view text) {
-            asked = true;
-            EXPECT_EQ("Profile exists", caption);
-            EXPECT_EQ("This name already exists. Replace existing profile?", text);
-            return row.answer;
-        });
-        EXPECT_EQ(row.asked, asked);
+        ScriptedDialogs dialogs;
+        if (row.asked) dialogs.SetNextAnswer(row.answer ? DialogAnswer::Yes : DialogAnswer::No);
+        const bool closes = form.btnOkClick(s, dialogs);
+        const std::string question =
+            std::string(
+                "question yes/no default no [Profile exists] This name already exists. Replace existing "
+                "profile? -> ") +
+            (row.answer ? "yes" : "no");
+        EXPECT_EQ(row.asked ? std::vector<std::string>{question} : std::vector<std::string>{}, dialogs.Log());
         EXPECT_EQ(row.closes, closes);
     }
 }
