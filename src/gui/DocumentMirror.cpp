@@ -20,12 +20,8 @@ DocumentMirror::DocumentMirror(Document& core, QTextDocument& text, QObject* par
       styles_(core.TextStyles()),
       formats_(CharFormatsOf(styles_)),
       paragraphs_(core.Paragraphs().size()) {
-    core_.AddObserver(this);
+    coreChanged_ = core_.changed.Connect([this](const DocumentChange& change) { CoreChanged(change); });
     connect(&text_, &QTextDocument::contentsChange, this, &DocumentMirror::MirrorEdit);
-}
-
-DocumentMirror::~DocumentMirror() {
-    core_.RemoveObserver(this);
 }
 
 DocPosition DocumentMirror::CorePosition(int position) const {
@@ -106,6 +102,25 @@ std::vector<Paragraph> DocumentMirror::FragmentOf(int from, int to, int fallback
 }
 
 // --- the program's changes of the core into the Qt document ---
+
+void DocumentMirror::CoreChanged(const DocumentChange& change) {
+    switch (change.kind) {
+        case DocumentChange::Kind::Paragraphs:
+            ParagraphsReplaced(change.first, change.removed, change.inserted);
+            break;
+        case DocumentChange::Kind::Selection:
+            SelectionChanged();
+            break;
+        case DocumentChange::Kind::Styles:
+            StylesChanged();
+            break;
+        case DocumentChange::Kind::Layout:
+            LayoutChanged();
+            break;
+        case DocumentChange::Kind::CurrentTextStyle:
+            break;  // text typed next takes its style from the editor's cursor
+    }
+}
 
 void DocumentMirror::ParagraphsReplaced(std::size_t first, std::size_t removed, std::size_t inserted) {
     if (applying_) return;

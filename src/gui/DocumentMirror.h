@@ -18,12 +18,11 @@ namespace tabulo::gui {
 // Paragraph i of the core is block i of the Qt document, and offsets map between the core's UTF-8
 // bytes and Qt's UTF-16 units. An empty core document shows as one empty block. Both documents
 // must outlive the mirror.
-class DocumentMirror final : public QObject, private DocumentObserver {
+class DocumentMirror final : public QObject {
     Q_OBJECT
 
   public:
     DocumentMirror(Document& core, QTextDocument& text, QObject* parent = nullptr);
-    ~DocumentMirror() override;
 
     Document& Core() const { return core_; }
     QTextDocument& Text() const { return text_; }
@@ -49,10 +48,11 @@ class DocumentMirror final : public QObject, private DocumentObserver {
     // The Qt text in [from, to) as core paragraphs, cut at block breaks.
     std::vector<Paragraph> FragmentOf(int from, int to, int fallbackStyle) const;
 
-    void ParagraphsReplaced(std::size_t first, std::size_t removed, std::size_t inserted) override;
-    void SelectionChanged() override;
-    void StylesChanged() override;
-    void LayoutChanged() override;
+    void CoreChanged(const DocumentChange& change);
+    void ParagraphsReplaced(std::size_t first, std::size_t removed, std::size_t inserted);
+    void SelectionChanged();
+    void StylesChanged();
+    void LayoutChanged();
 
     void SetBlockText(int block, std::size_t paragraph);
     void RemoveBlocks(int first, int count, int blocksBefore);
@@ -64,6 +64,7 @@ class DocumentMirror final : public QObject, private DocumentObserver {
     std::vector<QTextCharFormat> formats_;
     std::size_t paragraphs_ = 0;  // paragraphs of the core as the Qt document shows them
     bool applying_ = false;       // set while one side follows the other
+    Subscription coreChanged_;
 };
 
 }  // namespace tabulo::gui

@@ -158,24 +158,18 @@ QString MainWindow::StatusPanel(int panel) const {
 }
 
 void MainWindow::ApplyStoredSize() {
-    resize(state_.width, state_.height);
+    resize(state_.Width(), state_.Height());
     if (const QScreen* screen = QApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    if (state_.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    if (state_.Maximized()) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::StoreSize() {
-    state_.maximized = isMaximized();
+    state_.SetMaximized(isMaximized());
     state_.SetWindowSize(width(), height());
-}
-
-void MainWindow::Refresh() {
-    optionsTab_->Refresh();
-    runPanel_->Refresh();
-    textTools_->Refresh();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -49,9 +49,6 @@ class MainWindow final : public QMainWindow {
     void ApplyStoredSize();
     void StoreSize();
 
-    // The controls show the models as they are now.
-    void Refresh();
-
   Q_SIGNALS:
     // Enter pressed anywhere in the window but in the editor, or "&OK" clicked.
     void okRequested();

@@ -53,8 +53,10 @@ OptionsTab::OptionsTab(MainWindowState& state, ModeModel& mode, const MainAction
     layout->addLayout(more);
     layout->addStretch(1);
 
-    connect(seMaxLength_, &QSpinBox::valueChanged, this, [this](int value) { state_.settings.MaxLength = value; });
-    connect(cbEnableExclusions_, &QCheckBox::clicked, this, [this](bool on) { state_.settings.Exclusions = on; });
+    connect(seMaxLength_, &QSpinBox::valueChanged, this,
+            [this](int value) { state_.Set(&ListSettings::MaxLength, value); });
+    connect(cbEnableExclusions_, &QCheckBox::clicked, this,
+            [this](bool on) { state_.Set(&ListSettings::Exclusions, on); });
     connect(btnSetExclusions_, &QPushButton::clicked, this, &OptionsTab::exclusionsClicked);
     BindToAction(btnMoreOptions_, actions[Command::MoreOptions]);
     // The Advanced and Exclusions windows come with their own change; until then their buttons
@@ -62,6 +64,8 @@ OptionsTab::OptionsTab(MainWindowState& state, ModeModel& mode, const MainAction
     btnAdvanced_->setEnabled(false);
     btnEditAdvanced_->setEnabled(false);
     btnSetExclusions_->setEnabled(false);
+    stateChanged_ = state_.changed.Connect([this] { Refresh(); });
+    modeChanged_ = mode_.changed.Connect([this](ModeChange) { Refresh(); });
     Refresh();
 }
 
@@ -121,14 +125,8 @@ QWidget* OptionsTab::MakeSortRow() {
     layout->addWidget(rbDescending_, 2, 1);
     layout->setColumnStretch(2, 1);
     connect(sortCombo_, &QComboBox::activated, this, [this](int index) { state_.SetSortIndex(index); });
-    connect(rbAscending_, &QRadioButton::clicked, this, [this] {
-        state_.SetAscending(true);
-        Refresh();
-    });
-    connect(rbDescending_, &QRadioButton::clicked, this, [this] {
-        state_.SetDescending(true);
-        Refresh();
-    });
+    connect(rbAscending_, &QRadioButton::clicked, this, [this] { state_.SetAscending(true); });
+    connect(rbDescending_, &QRadioButton::clicked, this, [this] { state_.SetDescending(true); });
     return box;
 }
 
@@ -137,7 +135,7 @@ void OptionsTab::Refresh() {
     const bool advanced = mode_.AdvancedMode();
     includeBox_->setVisible(!advanced);
     patternBox_->setVisible(advanced);
-    const bool enabled = state_.sortAndIncludeEnabled;
+    const bool enabled = state_.SortAndIncludeEnabled();
     cbInclDate_->setChecked(mode_.InclDate());
     cbInclTime_->setChecked(mode_.InclTime());
     cbInclSize_->setChecked(mode_.InclSize());
@@ -149,13 +147,13 @@ void OptionsTab::Refresh() {
     const QString pattern = ToQString(mode_.PatternText());
     if (edPattern_->text() != pattern) edPattern_->setText(pattern);
     sortCombo_->setCurrentIndex(state_.SortIndex());
-    rbAscending_->setChecked(state_.rbAscending);
-    rbDescending_->setChecked(state_.settings.Descending);
+    rbAscending_->setChecked(state_.Ascending());
+    rbDescending_->setChecked(state_.Settings().Descending);
     sortCombo_->setEnabled(enabled);
     rbAscending_->setEnabled(enabled);
     rbDescending_->setEnabled(enabled);
-    seMaxLength_->setValue(state_.settings.MaxLength);
-    cbEnableExclusions_->setChecked(state_.settings.Exclusions);
+    seMaxLength_->setValue(state_.Settings().MaxLength);
+    cbEnableExclusions_->setChecked(state_.Settings().Exclusions);
 }
 
 }  // namespace tabulo::gui

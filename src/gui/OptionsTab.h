@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "platform/Signal.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -28,21 +30,22 @@ class OptionsTab final : public QWidget {
   public:
     OptionsTab(MainWindowState& state, ModeModel& mode, const MainActions& actions, QWidget* parent = nullptr);
 
-    // Shows the models as they are.
-    void Refresh();
-
   Q_SIGNALS:
     void advancedClicked();      // "&Advanced" (simple mode)
     void editAdvancedClicked();  // "&Edit" (advanced mode)
     void exclusionsClicked();    // "Exclusions"
 
   private:
+    // Shows the models as they are; runs at every change of them.
+    void Refresh();
     QGroupBox* MakeIncludeBox();
     QGroupBox* MakePatternBox();
     QWidget* MakeSortRow();
 
     MainWindowState& state_;
     ModeModel& mode_;
+    Subscription stateChanged_;
+    Subscription modeChanged_;
 
     QGroupBox* includeBox_ = nullptr;  // GroupBox1
     QCheckBox* cbInclDate_ = nullptr;

@@ -50,29 +50,24 @@ RunPanel::RunPanel(MainWindowState& state, QWidget* parent)
     layout->setColumnStretch(3, 1);
 
     connect(filter_, &QComboBox::currentTextChanged, this,
-            [this](const QString& text) { state_.settings.Filter = ToUtf8(text); });
-    connect(cbRecurse_, &QCheckBox::clicked, this, [this](bool on) {
-        state_.settings.IncludeFolders = on;
-        Refresh();
-    });
-    connect(levels_, &QSpinBox::valueChanged, this, [this](int value) { state_.settings.Levels = value; });
-    connect(cbRecurseAll_, &QCheckBox::clicked, this, [this](bool on) {
-        state_.settings.RecurseAll = on;
-        Refresh();
-    });
+            [this](const QString& text) { state_.Set(&ListSettings::Filter, ToUtf8(text)); });
+    connect(cbRecurse_, &QCheckBox::clicked, this, [this](bool on) { state_.Set(&ListSettings::IncludeFolders, on); });
+    connect(levels_, &QSpinBox::valueChanged, this, [this](int value) { state_.Set(&ListSettings::Levels, value); });
+    connect(cbRecurseAll_, &QCheckBox::clicked, this, [this](bool on) { state_.Set(&ListSettings::RecurseAll, on); });
     connect(ok_, &QPushButton::clicked, this, &RunPanel::okClicked);
+    stateChanged_ = state_.changed.Connect([this] { Refresh(); });
     Refresh();
 }
 
 void RunPanel::Refresh() {
     const QSignalBlocker blockFilter(filter_);
     const QSignalBlocker blockLevels(levels_);
-    const QString filter = ToQString(state_.settings.Filter);
+    const QString filter = ToQString(state_.Settings().Filter);
     if (filter_->currentText() != filter) filter_->setEditText(filter);
-    cbRecurse_->setChecked(state_.settings.IncludeFolders);
-    levels_->setValue(state_.settings.Levels);
+    cbRecurse_->setChecked(state_.Settings().IncludeFolders);
+    levels_->setValue(state_.Settings().Levels);
     levels_->setEnabled(state_.LevelsEnabled());
-    cbRecurseAll_->setChecked(state_.settings.RecurseAll);
+    cbRecurseAll_->setChecked(state_.Settings().RecurseAll);
     cbRecurseAll_->setEnabled(state_.RecurseAllEnabled());
 }
 

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "platform/Signal.h"
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -20,7 +22,6 @@ class RunPanel final : public QWidget {
   public:
     explicit RunPanel(MainWindowState& state, QWidget* parent = nullptr);
 
-    void Refresh();
     QPushButton* OkButton() const { return ok_; }
     QComboBox* FilterCombo() const { return filter_; }
 
@@ -28,7 +29,10 @@ class RunPanel final : public QWidget {
     void okClicked();
 
   private:
+    void Refresh();
+
     MainWindowState& state_;
+    Subscription stateChanged_;
     QComboBox* filter_;
     QCheckBox* cbRecurse_;
     QSpinBox* levels_;

@@ -60,8 +60,7 @@ TextToolRow::TextToolRow(MainWindowState& state, QWidget* parent)
     layout->addStretch(1);
 
     connect(fontName_, &QComboBox::activated, this, [this] {
-        state_.settings.FontName = ToUtf8(fontName_->currentText());
-        Refresh();
+        state_.Set(&ListSettings::FontName, ToUtf8(fontName_->currentText()));
         Q_EMIT fontChosen();
     });
     connect(fontSize_, &QComboBox::activated, this, [this](int index) {
@@ -69,15 +68,16 @@ TextToolRow::TextToolRow(MainWindowState& state, QWidget* parent)
         Q_EMIT fontChosen();
     });
     connect(color_, &QToolButton::clicked, this, &TextToolRow::ChooseColor);
-    connect(useAsDefault_, &QCheckBox::clicked, this, [this](bool on) { state_.settings.UseDefaultFont = on; });
+    connect(useAsDefault_, &QCheckBox::clicked, this,
+            [this](bool on) { state_.Set(&ListSettings::UseDefaultFont, on); });
+    stateChanged_ = state_.changed.Connect([this] { Refresh(); });
     Refresh();
 }
 
 void TextToolRow::ChooseColor() {
-    const QColor chosen = QColorDialog::getColor(ToQColor(state_.settings.FontColor), this);
+    const QColor chosen = QColorDialog::getColor(ToQColor(state_.Settings().FontColor), this);
     if (!chosen.isValid()) return;
-    state_.settings.FontColor = ToColorRef(chosen);
-    Refresh();
+    state_.Set(&ListSettings::FontColor, ToColorRef(chosen));
     Q_EMIT fontChosen();
 }
 
@@ -85,16 +85,16 @@ void TextToolRow::Refresh() {
     const QSignalBlocker blockName(fontName_);
     // No name selects no font; a font the system does not have under its name shows as the font
     // that stands in for it.
-    const QString name = ToQString(state_.settings.FontName);
+    const QString name = ToQString(state_.Settings().FontName);
     if (name.isEmpty()) {
         fontName_->setCurrentIndex(-1);
     } else {
         fontName_->setCurrentFont(QFont(QFontInfo(QFont(name)).family()));
     }
     fontName_->setToolTip(QStringLiteral("<span style=\"font-family:'%1'\">%2</span>").arg(name, kPreview));
-    fontSize_->setCurrentIndex(state_.fontSizeIndex);
-    color_->setIcon(ColorIcon(ToQColor(state_.settings.FontColor)));
-    useAsDefault_->setChecked(state_.settings.UseDefaultFont);
+    fontSize_->setCurrentIndex(state_.FontSizeIndex());
+    color_->setIcon(ColorIcon(ToQColor(state_.Settings().FontColor)));
+    useAsDefault_->setChecked(state_.Settings().UseDefaultFont);
 }
 
 }  // namespace tabulo::gui

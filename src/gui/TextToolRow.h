@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "platform/Signal.h"
+
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
@@ -20,16 +22,16 @@ class TextToolRow final : public QWidget {
   public:
     explicit TextToolRow(MainWindowState& state, QWidget* parent = nullptr);
 
-    void Refresh();
-
   Q_SIGNALS:
     // The user chose a font name, size or colour.
     void fontChosen();
 
   private:
     void ChooseColor();
+    void Refresh();
 
     MainWindowState& state_;
+    Subscription stateChanged_;
     QFontComboBox* fontName_;
     QComboBox* fontSize_;
     QToolButton* color_;
