@@ -1,123 +1,190 @@
-// Measures the desktop program's editor with a long list. Built by CMake, run by gui_bench.sh.
+// The desktop program with a long list: how soon the list is on screen after the run, how long
+// the window stops responding during the run, how long one typed character takes, and memory.
+// Built by CMake (tabulo_gui_bench), run by gui_bench.sh on a real X display (Xvfb).
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QKeyEvent>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
-#include <QTextDocument>
-#include <QTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextBlock>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "document/Document.h"
-#include "gui/DocumentMirror.h"
-#include "gui/TextFormats.h"
+#include "gui/DesktopProgram.h"
+#include "gui/ListEditor.h"
+#include "gui/ListRunner.h"
+#include "gui/MainWindow.h"
+#include "gui/NavigatorView.h"
+#include "gui/RunPanel.h"
 
 using namespace tabulo;
+using namespace tabulo::gui;
 
 namespace {
 
-// A listing of `lines` lines: a bold folder header and a summary around every 100 file lines.
-void FillList(Document& doc, int lines) {
-    doc.SetListingFont("Courier New", 10, 0);
-    int written = 0;
-    for (int folder = 0; written < lines; ++folder) {
-        doc.AddBoldText("\rDirectory of /home/user/music/album " + std::to_string(folder) + "\r");
-        written += 3;
-        for (int i = 0; i < 100 && written < lines; ++i, ++written) {
-            char line[128];
-            std::snprintf(line, sizeof line, "track %05d - caf\xC3\xA9 {live}.mp3        %9d  01.02.2024 ", i,
-                          1000 * i + folder);
-            doc.AddNormalText(line);
-        }
-        doc.AddNormalText("\r 100 file(s) found\r Total file size 4.950.000 bytes");
-        written += 3;
-    }
-}
-
-long RssKiB() {
+long StatusKiB(const char* key) {
     std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
+    std::string name;
+    while (status >> name) {
         long value = 0;
-        if (key == "VmRSS:" && status >> value) return value;
+        if (name == key && status >> value) return value;
     }
     return 0;
 }
 
-class PaintWatch : public QObject {
+// Notes when the editor's viewport starts to paint.
+class PaintClock final : public QObject {
   public:
-    bool painted = false;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
-            QObject::eventFilter(o, e);
-            painted = true;
-        }
+    QElapsedTimer clock;
+    qint64 lastPaint = -1;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) lastPaint = clock.nsecsElapsed();
         return false;
     }
 };
+
+// The longest time the event loop went without running a 5 ms timer, while it is on.
+class LoopWatch final : public QObject {
+  public:
+    explicit LoopWatch(QElapsedTimer& clock) : clock_(clock) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            if (last_ >= 0 && now - last_ > worst) {
+                worst = now - last_;
+                worstAt = last_;
+            }
+            last_ = now;
+        });
+    }
+    void Start() {
+        last_ = -1;
+        worst = 0;
+        timer_.start();
+    }
+    void Stop() { timer_.stop(); }
+    qint64 worst = 0;
+    qint64 worstAt = 0;  // when the longest stop began
+
+  private:
+    QElapsedTimer& clock_;
+    QTimer timer_;
+    qint64 last_ = -1;
+};
+
+double Ms(qint64 ns) {
+    return static_cast<double>(ns) / 1e6;
+}
+
+// Runs the event loop until `done` says so, sleeping while there is nothing to do (a busy loop
+// would take a processor from the program's own threads).
+template <typename Done>
+void WaitUntil(Done done) {
+    QTimer tick;  // wakes the loop now and then, so `done` is asked again
+    tick.start(5);
+    while (!done())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void Idle(int ms) {
+    QElapsedTimer idle;
+    idle.start();
+    WaitUntil([&idle, ms] { return idle.elapsed() >= ms; });
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const int lines = argc > 1 ? std::stoi(argv[1]) : 100000;
-    const bool plain = qEnvironmentVariableIsSet("PLAIN");
-    std::unique_ptr<QAbstractScrollArea> area;
-    if (plain)
-        area = std::make_unique<QPlainTextEdit>();
-    else
-        area = std::make_unique<QTextEdit>();
-    QAbstractScrollArea& editor = *area;
-    editor.resize(900, 700);
-    editor.show();
-    PaintWatch watch;
-    editor.viewport()->installEventFilter(&watch);
-    QApplication::processEvents();
-
-    auto core = std::make_unique<Document>();
-    FillList(*core, lines);
-    std::printf("lines %zu, RSS after core %ld KiB\n", core->Paragraphs().size(), RssKiB());
-
-    QElapsedTimer timer;
-    timer.start();
-    std::unique_ptr<QTextDocument> text = gui::BuildTextDocument(*core);
-    const double built = timer.nsecsElapsed() / 1e6;
-    watch.painted = false;
-    if (plain) {
-        text->setDocumentLayout(new QPlainTextDocumentLayout(text.get()));
-        static_cast<QPlainTextEdit&>(editor).setDocument(text.get());
-    } else {
-        static_cast<QTextEdit&>(editor).setDocument(text.get());
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tabulo_gui_bench FOLDER\n");
+        return 2;
     }
-    while (!watch.painted)
-        QApplication::processEvents();
-    const double shown = timer.nsecsElapsed() / 1e6;
-    std::printf("built %.0f ms, on screen %.0f ms, RSS %ld KiB\n", built, shown, RssKiB());
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    DesktopProgram program({{}, {}, {}, {}, nullptr, [](const std::string&) {}});
+    program.Start();
+    MainWindow& window = program.Window();
+    window.resize(1000, 700);
+    program.Models().main.Set(&ListSettings::IncludeFolders, true);
+    program.Models().main.Set(&ListSettings::RecurseAll, true);
+    program.Models().main.Set(&ListSettings::IncludeAllFiles, true);
+    window.Navigator().SelectPath(folder);
+    Idle(500);
 
-    // Let the layout finish, then type.
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < 3000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    std::unique_ptr<gui::DocumentMirror> mirror;
-    if (!qEnvironmentVariableIsSet("NO_MIRROR")) mirror = std::make_unique<gui::DocumentMirror>(*core, *text);
-    double worst = 0;
-    for (int i = 0; i < 10; ++i) {
-        watch.painted = false;
-        timer.restart();
+    PaintClock paints;
+    paints.clock.start();
+    window.Editor().viewport()->installEventFilter(&paints);
+    LoopWatch loop(paints.clock);
+    ListRunner& runner = program.Runner();
+    QSignalSpy ended(&runner, &ListRunner::runEnded);
+    QSignalSpy shown(&runner, &ListRunner::listShown);
+
+    // 1 and 2: the run, with the event loop watched, and the list on screen after it.
+    const qint64 start = paints.clock.nsecsElapsed();
+    loop.Start();
+    window.Panel().OkButton()->click();
+    WaitUntil([&ended] { return ended.count() > 0; });
+    const qint64 runEnd = paints.clock.nsecsElapsed();
+    loop.Stop();
+    const qint64 duringRun = loop.worst;
+    const qint64 duringRunAt = loop.worstAt;
+    loop.Start();
+    WaitUntil([&] { return shown.count() > 0 && paints.lastPaint >= runEnd; });
+    const qint64 onScreen = paints.lastPaint;
+    Idle(1000);
+    loop.Stop();
+    const int lines = window.Editor().document()->blockCount();
+    std::printf("run: %d lines, %.2f s; longest stop of the event loop during the run: %.0f ms, %.0f ms into it\n",
+                lines, Ms(runEnd - start) / 1000, Ms(duringRun), Ms(duringRunAt - start));
+    std::printf("list on screen %.0f ms after the run's end (longest stop of the event loop then: %.0f ms)\n",
+                Ms(onScreen - runEnd), Ms(loop.worst));
+
+    // 3: one typed character at a time, in the middle of the list.
+    Idle(2000);
+    QPlainTextEdit& editor = window.Editor();
+    QTextCursor middle(editor.document()->findBlockByNumber(lines / 2));
+    editor.setTextCursor(middle);
+    editor.centerCursor();
+    Idle(300);
+    std::vector<double> typing;
+    for (int i = 0; i < 20; ++i) {
+        const qint64 before = paints.clock.nsecsElapsed();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QApplication::sendEvent(editor.viewport(), &press);
-        while (!watch.painted)
-            QApplication::processEvents();
-        worst = std::max(worst, timer.nsecsElapsed() / 1e6);
-        std::printf("  %.1f ms\n", timer.nsecsElapsed() / 1e6);
+        WaitUntil([&] { return paints.lastPaint >= before; });
+        typing.push_back(Ms(paints.lastPaint - before));
+        Idle(50);
     }
-    std::printf("typing: worst of 10 characters %.1f ms; core line 0 '%s'; RSS %ld KiB\n", worst,
-                core->Paragraphs()[0].Text().c_str(), RssKiB());
+    std::sort(typing.begin(), typing.end());
+    std::printf("typing one character: median %.1f ms, worst %.1f ms (20 characters)\n", typing[typing.size() / 2],
+                typing.back());
+
+    // 4: memory with the list shown.
+    std::printf("memory: %ld MiB resident with the list shown, %ld MiB at the peak\n", StatusKiB("VmRSS:") / 1024,
+                StatusKiB("VmHWM:") / 1024);
+
+    // Esc stops a run at once.
+    shown.clear();
+    ended.clear();
+    window.Panel().OkButton()->click();
+    Idle(300);
+    const qint64 escape = paints.clock.nsecsElapsed();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window.Panel().OkButton(), &esc);
+    WaitUntil([&ended] { return ended.count() > 0; });
+    const qint64 stopped = paints.clock.nsecsElapsed();
+    WaitUntil([&shown] { return shown.count() > 0; });
+    std::printf("Esc 300 ms into a second run: the run ended %.0f ms later, its list was shown %.0f ms later (%s)\n",
+                Ms(stopped - escape), Ms(paints.clock.nsecsElapsed() - escape), qPrintable(window.StatusPanel(1)));
+    std::printf("memory at the peak, two lists made: %ld MiB\n", StatusKiB("VmHWM:") / 1024);
     return 0;
 }

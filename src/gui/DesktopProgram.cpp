@@ -120,6 +120,9 @@ void DesktopProgram::ConnectCommands() {
     QAction* treeView = actions[Command::TreeView];
     treeView->setEnabled(true);
     treeView->setChecked(Models().main.TreeViewDown());
+    // The button follows "TreeView mode" of the Options window as ApplyOptions takes it over.
+    treeViewShown_ =
+        Models().main.changed.Connect([this, treeView] { treeView->setChecked(Models().main.TreeViewDown()); });
     connect(treeView, &QAction::triggered, this,
             [this](bool down) { Models().main.TreeViewButtonClick(Models().options, down); });
 }

@@ -68,6 +68,7 @@ class DesktopProgram final : public QObject {
     std::unique_ptr<StoreTextReader> storeReader_;
     std::unique_ptr<Cataloguers> cataloguers_;
     std::unique_ptr<ListRunner> runner_;
+    Subscription treeViewShown_;
 };
 
 }  // namespace tabulo::gui

@@ -38,8 +38,14 @@ ListRunner::~ListRunner() {
 }
 
 bool ListRunner::Start(RunRequest request) {
-    if (running_ || !run_->Start(std::move(request))) return false;
+    if (running_) return false;
+    const int leftMargin = request.settings.LeftMargin;
+    if (!run_->Start(std::move(request))) return false;
     running_ = true;
+    // A run empties the list first; the old one goes now, so two long lists are never held at once.
+    auto empty = std::make_unique<Document>();
+    empty->SetLeftMargin(leftMargin);
+    window_.Editor().TakeDocument(std::move(empty));
     window_.Panel().OkButton()->setEnabled(false);
     return true;
 }
@@ -79,6 +85,7 @@ void ListRunner::TakeOver() {
     std::optional<FinishedRun> finished = run_->TakeResult();
     if (!finished) return;
     ShowProgress();
+    Q_EMIT runEnded();
     // The Qt document of a long list takes a moment to build: it is built away from the window,
     // which keeps responding, and handed over when done.
     auto handover = std::make_shared<Handover>(Handover{std::move(*finished), nullptr});

@@ -32,6 +32,8 @@ class ListRunner final : public QObject {
     void Abort() { run_->Abort(); }
 
   Q_SIGNALS:
+    // The run has ended; its list is being made into the editor's document.
+    void runEnded();
     // The editor shows the list of the run that ended.
     void listShown();
 

@@ -1,9 +1,11 @@
 #include "gui/TextFormats.h"
 
 #include <QFont>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 
 #include "gui/TextPositions.h"
 
@@ -115,6 +117,10 @@ std::unique_ptr<QTextDocument> BuildTextDocument(const Document& source) {
     InsertParagraphs(cursor, source, 0, source.Paragraphs().size(), formats);
     cursor.endEditBlock();
     target->setUndoRedoEnabled(true);
+    // Each block's layout object is made here, on the builder's thread: the editor makes the
+    // missing ones when it takes the document, which for a long list stalls the window.
+    for (QTextBlock block = target->begin(); block.isValid(); block = block.next())
+        block.layout();
     return target;
 }
 
