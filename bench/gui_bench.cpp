@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/ApplicationSetup.h"
 #include "gui/DesktopProgram.h"
 #include "gui/ListEditor.h"
 #include "gui/ListRunner.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tabulo_gui_bench FOLDER\n");
         return 2;
     }
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    SetUpApplication();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     DesktopProgram program({{}, {}, {}, {}, nullptr, [](const std::string&) {}});
     program.Start();

@@ -4,16 +4,28 @@
 # Usage: scripts/screenshots.sh [OUTPUT_FOLDER]   (default: docs/)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-out="$(cd "${1:-$top/docs}" 2>/dev/null && pwd || (mkdir -p "${1:-$top/docs}" && cd "${1:-$top/docs}" && pwd))"
-"$top/scripts/install-deps.sh"
-cmake --preset release -S "$top" >/dev/null
-cmake --build "$top/build/release" --target tabulo tabulo-cli >/dev/null
+mkdir -p "${1:-$top/docs}"
+out="$(cd "${1:-$top/docs}" && pwd)"
+
+if [ -z "${TABULO_SHOTS_INSIDE:-}" ]; then
+    "$top/scripts/install-deps.sh"
+    cmake --preset release -S "$top" >/dev/null
+    cmake --build "$top/build/release" --target tabulo tabulo-cli >/dev/null
+    # The navigator shows the folders around the sample: where the system allows it, the shots are
+    # taken with a /tmp of their own, so they show the sample's folders and not this machine's.
+    # (Not when the shots go to /tmp, which that hides.)
+    if [[ "$out" != /tmp/* ]] && unshare --mount --map-root-user true 2>/dev/null; then
+        exec unshare --mount --map-root-user env TABULO_SHOTS_INSIDE=1 \
+            bash -c 'mount -t tmpfs tmpfs /tmp && exec bash "$0" "$1"' "$0" "$out"
+    fi
+fi
 
 # A sample folder with fixed names, sizes and dates, at a fixed place so the list reads the same
 # every time; settings, data and runtime folders of its own, so the user's are never touched.
 work=/tmp/tabulo-screenshots
 rm -rf "$work"
-mkdir -p "$work/home" "$work/runtime" && chmod 700 "$work/runtime"
+mkdir -p "$work/.home" "$work/.runtime" && chmod 700 "$work/.runtime"
+mkdir -p "$work/Documents" "$work/Pictures" "$work/Videos"
 sample="$work/Music"
 make_file() {  # path size date
     mkdir -p "$(dirname "$sample/$1")"
@@ -31,11 +43,14 @@ make_file "playlist.m3u" 1843 "2024-01-05 21:03"
 make_file "README.txt" 512 "2023-11-30 08:15"
 touch -d "2024-01-05 21:03" "$sample" "$sample"/*/
 
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/home/data"
-export XDG_CONFIG_HOME="$work/home/config" TABULO_SETTINGS="$work/home/settings.reg"
+export HOME="$work/.home" XDG_RUNTIME_DIR="$work/.runtime" XDG_DATA_HOME="$work/.home/data"
+export XDG_CONFIG_HOME="$work/.home/config" TABULO_SETTINGS="$work/.home/settings.reg"
 export LC_ALL=C.UTF-8 TZ=UTC
-# Two levels of subfolders with the totals, stored as the program stores its settings.
+# All levels of subfolders with the totals, stored as the program stores its settings, in a
+# window of 900 x 620.
 "$top/build/release/src/cli/tabulo-cli" --all-levels --total-summary --save-settings >/dev/null
+sed -i -e 's/^"Width"=dword:.*/"Width"=dword:00000384/' -e 's/^"Height"=dword:.*/"Height"=dword:0000026c/' \
+    "$TABULO_SETTINGS"
 
 # Starts the program with its arguments, waits for its window to settle, and writes one shot of
 # the window whose title begins with "Tabulo Pro".

@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QTimer>
 
 namespace tabulo::gui {
 
-NavigatorView::NavigatorView(QWidget* parent) : QTreeView(parent), model_(new QFileSystemModel(this)) {
+NavigatorView::NavigatorView(QWidget* parent)
+    : QTreeView(parent), model_(new QFileSystemModel(this)), scrollBack_(new QTimer(this)) {
     model_->setFilter(QDir::AllDirs | QDir::Drives | QDir::Hidden | QDir::NoDotAndDotDot);
     // The program changes nothing in the file system: folders can be dragged out (to a file
     // manager or a terminal), never moved or renamed here.
@@ -28,8 +30,16 @@ NavigatorView::NavigatorView(QWidget* parent) : QTreeView(parent), model_(new QF
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
-    // Rows move while a folder's siblings arrive; the selected one is brought back into view.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, &NavigatorView::KeepSelectionInView);
+    // Rows move while folders load and are sorted; the selected one is brought back into view.
+    scrollBack_->setSingleShot(true);
+    scrollBack_->setInterval(0);
+    connect(scrollBack_, &QTimer::timeout, this, &NavigatorView::KeepSelectionInView);
+    auto rowsMoved = [this] {
+        if (keepInView_) scrollBack_->start();
+    };
+    connect(model_, &QFileSystemModel::directoryLoaded, this, rowsMoved);
+    connect(model_, &QFileSystemModel::rowsInserted, this, rowsMoved);
+    connect(model_, &QFileSystemModel::layoutChanged, this, rowsMoved);
 }
 
 bool NavigatorView::SelectPath(const QString& path) {
@@ -38,6 +48,7 @@ bool NavigatorView::SelectPath(const QString& path) {
     const QModelIndex index = model_->index(QDir::cleanPath(info.absoluteFilePath()));
     if (!index.isValid()) return false;
     setCurrentIndex(index);
+    keepInView_ = true;
     scrollTo(index, QAbstractItemView::PositionAtCenter);
     return true;
 }
@@ -49,6 +60,21 @@ QString NavigatorView::SelectedPath() const {
 
 void NavigatorView::KeepSelectionInView() {
     if (currentIndex().isValid()) scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void NavigatorView::mousePressEvent(QMouseEvent* event) {
+    keepInView_ = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void NavigatorView::wheelEvent(QWheelEvent* event) {
+    keepInView_ = false;
+    QTreeView::wheelEvent(event);
+}
+
+void NavigatorView::keyPressEvent(QKeyEvent* event) {
+    keepInView_ = false;
+    QTreeView::keyPressEvent(event);
 }
 
 }  // namespace tabulo::gui

@@ -3,6 +3,7 @@
 #include <QTreeView>
 
 class QFileSystemModel;
+class QTimer;
 
 namespace tabulo::gui {
 
@@ -22,10 +23,18 @@ class NavigatorView final : public QTreeView {
     // The selected folder's path; empty when nothing is selected.
     QString SelectedPath() const;
 
+  protected:
+    // The user taking the tree in hand ends keeping the selection in view.
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     void KeepSelectionInView();
 
     QFileSystemModel* model_;
+    QTimer* scrollBack_;       // brings the selection back into view once the rows have settled
+    bool keepInView_ = false;  // from a selection made by the program until the user scrolls
 };
 
 }  // namespace tabulo::gui

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <vector>
 
+#include "gui/ApplicationSetup.h"
+
 namespace tabulo::test {
 
 std::map<std::string, GuiTestFactory>& GuiTests() {
@@ -47,6 +49,7 @@ void IsolateEnvironment() {
 int main(int argc, char** argv) {
     IsolateEnvironment();
     QApplication app(argc, argv);
+    tabulo::gui::SetUpApplication();
     std::vector<char*> args(argv, argv + argc);
     std::string only;
     if (args.size() > 1 && args[1][0] != '-') {
