@@ -102,6 +102,7 @@ class MainWindowTest : public QObject {
     void commandLine();
     void saveWithEachFilter_data();
     void saveWithEachFilter();
+    void savedListEqualsTheCommandLineList();
     void htmlListOffersTheBrowser();
     void folderVerbIsRegisteredAtStart();
 };
@@ -303,6 +304,38 @@ void MainWindowTest::saveWithEachFilter() {
     QTest::keyClick(&p.window(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY2(ReadFile(saved).find("typedmore") != std::string::npos, ReadFile(saved).substr(0, 200).c_str());
     QCOMPARE(p.dialogs.Unexpected(), 0);
+}
+
+void MainWindowTest::savedListEqualsTheCommandLineList() {
+    TempTree tree;
+    tree.File("photos/2019/IMG 0001.jpg", 2400000, tabulo::test::UtcTime(2019, 7, 2, 18, 40));
+    tree.File("photos/2019/IMG 0002.jpg", 2500000, tabulo::test::UtcTime(2019, 7, 2, 18, 41));
+    tree.File("photos/caf\xC3\xA9.png", 1000, tabulo::test::UtcTime(2021, 1, 5, 9, 3));
+    tree.File("photos/.hidden", 10);
+    tree.File("photos/notes.txt", 0);
+    const std::string store = tree.Path("settings.reg");
+    StoreSettings(store, {{"IncludeFolders", "on"},
+                          {"RecurseAll", "on"},
+                          {"IncludeTime", "on"},
+                          {"SortCriteria", "Size"},
+                          {"Descending", "on"}});
+    TestProgram p(store, {ToQString(tree.Path("photos"))});
+    p.Start();
+    QVERIFY(p.WaitForList());
+    const std::string saved = tree.Path("saved.txt");
+    p.dialogs.SetNextFile(FileChoice{saved, 1});
+    QTest::keyClick(&p.window(), Qt::Key_S, Qt::ControlModifier);
+
+    QProcess cli;
+    cli.start(QStringLiteral(TABULO_CLI),
+              {QStringLiteral("--settings"), ToQString(store), ToQString(tree.Path("photos"))});
+    QVERIFY(cli.waitForFinished(kRunTimeoutMs));
+    QCOMPARE(cli.exitCode(), 0);
+    // The saved list ends its lines in CR LF, tabulo-cli in LF, after the last one too.
+    QString text = QString::fromUtf8(ReadFile(saved));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QVERIFY(text.contains(QStringLiteral("IMG 0001.jpg")));
+    QCOMPARE(text + QLatin1Char('\n'), QString::fromUtf8(cli.readAllStandardOutput()));
 }
 
 void MainWindowTest::htmlListOffersTheBrowser() {
