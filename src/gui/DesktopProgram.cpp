@@ -162,11 +162,7 @@ void DesktopProgram::btnOKClick() {
     if (runner_->IsRunning()) return;
     const QString folder = window_->Navigator().SelectedPath();
     if (folder.isEmpty()) return;
-    ListFolder(ToUtf8(folder));
-}
-
-void DesktopProgram::ListFolder(const std::string& folder) {
-    runner_->Start(PrepareListing(Models(), folder, locale_));
+    runner_->Start(PrepareListing(Models(), ToUtf8(folder), locale_));
 }
 
 void DesktopProgram::ImportCatalogFromMenu() {

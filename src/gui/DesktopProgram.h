@@ -52,7 +52,6 @@ class DesktopProgram final : public QObject {
     void RunCommandLine();
     // The OK action: lists the folder selected in the navigator.
     void btnOKClick();
-    void ListFolder(const std::string& folder);
     void SetUpCataloguers();
     void ImportCatalogFromMenu();
     void Save();

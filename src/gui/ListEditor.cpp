@@ -12,12 +12,6 @@
 
 namespace tabulo::gui {
 
-namespace {
-
-constexpr int kTopMargin = 4;
-
-}  // namespace
-
 ListEditor::ListEditor(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // The margins beside the text show the page's colour.

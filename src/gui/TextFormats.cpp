@@ -13,8 +13,6 @@ namespace tabulo::gui {
 
 namespace {
 
-constexpr int kTopMargin = 4;
-
 // Appends the paragraph's runs; an empty paragraph sets the block's character format so text
 // typed there takes its style.
 void InsertRuns(QTextCursor& cursor, const Paragraph& paragraph, const std::vector<QTextCharFormat>& formats) {

@@ -24,6 +24,9 @@ std::vector<QTextCharFormat> CharFormatsOf(const std::vector<TextStyle>& styles)
 // The core style a piece of Qt text shows; `fallback` for text without one.
 int StyleOf(const QTextCharFormat& format, int fallback);
 
+// The space above the first line, in pixels.
+inline constexpr int kTopMargin = 4;
+
 // The document's margins as the root frame's margins (left from the document, right and bottom
 // as the editor keeps them).
 void ApplyMargins(QTextDocument& target, const Document& source);
