@@ -2,6 +2,7 @@
 # Builds the libFuzzer entry points with clang (AddressSanitizer and UBSan), makes seed corpora
 # and runs each entry point for SECONDS seconds (default 60). Crashes are written to
 # build/fuzz/crashes/<reader>/. Needs clang and libclang-rt-14-dev (libFuzzer's runtime).
+# FUZZ_READERS="catalog settings_file" runs only those entry points.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -14,10 +15,11 @@ build="$top/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTABULO_FUZZ=ON -DTABULO_TESTS=OFF -DTABULO_BENCH=OFF >/dev/null
 cmake --build "$build" -j2 --target fuzz_seeds fuzz_iptc fuzz_version_info fuzz_shell_link fuzz_id3v1 \
-    fuzz_descript_ion fuzz_ini fuzz_html_title
+    fuzz_descript_ion fuzz_ini fuzz_html_title fuzz_archive_members fuzz_settings_file fuzz_catalog
 "$build/fuzz/fuzz_seeds" "$build/seeds"
 status=0
-for reader in iptc version_info shell_link id3v1 descript_ion ini html_title; do
+readers="${FUZZ_READERS:-iptc version_info shell_link id3v1 descript_ion ini html_title archive_members settings_file catalog}"
+for reader in $readers; do
     corpus="$build/corpus/$reader"
     crashes="$build/crashes/$reader"
     mkdir -p "$corpus" "$crashes"

@@ -38,5 +38,18 @@ int main(int argc, char** argv) {
     Write(out, "descript_ion", "lines", "a.txt First\r\n\"Long Name.doc\" Second\nb.txt\r\"open\n");
     Write(out, "ini", "url", "[DEFAULT]\r\nBASEURL=x\r\n[InternetShortcut]\r\nURL=\"http://example.org/\"\r\n");
     Write(out, "html_title", "page", "<html>\r\n<head><TITLE> A page </title></head>\n<title>ab</title>\r");
+    const std::vector<std::pair<std::string, std::string>> members = {
+        {"top.txt", "hello"}, {"docs/", ""}, {"docs/note.md", "note"}, {"file_id.diz", "A tool\r\n"}};
+    for (const char* kind : {"zip", "tar", "tar.gz", "7z"})
+        Write(out, "archive_members", kind, t::MakeArchive(kind, members));
+    Write(out, "archive_members", "bz2-streams", t::ZeroBomb(3));
+    Write(out, "settings_file", "export",
+          "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Quenbright\\Tabulo Pro]\r\n"
+          "\"AdvancedString\"=\"%NAME %SIZE\"\r\n\"MaxLength\"=dword:0000001e\r\n\r\n"
+          "[Software\\Quenbright\\Tabulo Pro\\Settings\\Music\\Options]\r\n\"KB\"=dword:00000001\r\n");
+    Write(out, "catalog", "vaultix",
+          "<Startdir C:\\Docs\r\nC:\\Docs\\a.txt/120/01.02.2006 10:00>>first file\r\n"
+          "C:\\Docs\\b.doc/3000/02.02.2006\r\nC:\\Docs\\Sub\\c.jpg/99/x\r\n<later header\r\n"
+          "C:\\Other\\d caf\xE9.txt/7/d>desc\r\n");
     return 0;
 }

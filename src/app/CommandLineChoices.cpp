@@ -116,8 +116,16 @@ void AssignSetting(ProgramWindows& program, const std::string& name, const std::
         return;
     }
     if (field == "rbNormal" || field == "rbHTML" || field == "rbSDV") {
-        // A format set by name is taken as it is, without converting the pattern.
-        choices.format = FormatOf(assigned);
+        // A format set by name is taken as it is, without converting the pattern. The flags work
+        // as radio buttons, in command-line order: one set on is the choice; one set off leaves
+        // the choice made before it (or the stored one), unless it was that one.
+        const PatternFormat named = field == "rbHTML"  ? PatternFormat::HTML
+                                    : field == "rbSDV" ? PatternFormat::Delimited
+                                                       : PatternFormat::Normal;
+        bool on = false;
+        ParseFlag(value, on);  // a valid flag: SetListSetting took it
+        const PatternFormat before = choices.format.value_or(FormatOf(program.main.Settings()));
+        choices.format = on ? named : before == named ? PatternFormat::Normal : before;
         choices.convert = false;
         return;
     }

@@ -39,9 +39,10 @@ RunRequest PrepareCatalogImport(ProgramWindows& program, std::string catalogPath
 }
 
 RunOutcome ExecuteRun(const RunRequest& request, RunState& state, OutputDocument& document, RunObserver& observer) {
-    // The metadata readers and the archive lister of this run only.
-    FileAutoComments autoComments;
-    LibArchiveLister archives;
+    // The metadata readers and the archive lister of this run only; what they cannot read they
+    // name to the observer.
+    FileAutoComments autoComments(&observer);
+    LibArchiveLister archives(&observer);
     ListingServices services;
     services.locale = &request.locale;
     services.observer = &observer;

@@ -32,10 +32,9 @@ CatalogFields ExtractFields(std::string_view line) {
 }
 
 std::optional<std::int64_t> ParseCatalogSize(std::string_view text) {
-    // An optional sign, then digits only; from_chars reads a "-" but no "+".
-    const std::size_t start = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    if (start >= text.size() || text[start] < '0' || text[start] > '9') return std::nullopt;
-    if (text[0] == '+') text.remove_prefix(1);
+    // An optional "+", then digits only: a size is never negative.
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, value);

@@ -18,8 +18,8 @@ struct CatalogFields {
 // Splits one entry line into its parts.
 CatalogFields ExtractFields(std::string_view line);
 
-// The size of a size text: a decimal whole number with an optional sign, read in 64 bits; none
-// for any other text (empty, blanks, letters, out of range).
+// The size of a size text: a decimal whole number with an optional "+", read in 64 bits; none
+// for any other text (empty, blanks, letters, a minus sign, out of range).
 std::optional<std::int64_t> ParseCatalogSize(std::string_view text);
 
 // The folder of an entry's path, the text before its last backslash: "C:\Docs" for

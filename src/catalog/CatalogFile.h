@@ -1,36 +1,51 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tabulo {
 
-// The lines of a catalog file. A line ends at a carriage return, a line feed, or both in that
-// order; a final line end does not start another line. Lines that are not valid UTF-8 were
-// written in a Windows code page and are read as Windows-1252; a UTF-8 byte order mark at the
-// start of the file is dropped.
+// The lines of a catalog file, read one after another, so the file is never held whole. A line
+// ends at a carriage return, a line feed, or both in that order; a final line end does not start
+// another line. Lines that are not valid UTF-8 were written in a Windows code page and are read
+// as Windows-1252; a UTF-8 byte order mark at the start of the file is dropped. Only a regular
+// file is read: a FIFO would block and a device might never end.
 class CatalogFile {
   public:
-    // Reads the whole file; throws TabuloError naming the file and the reason when it cannot.
-    explicit CatalogFile(const std::string& path);
-    // Splits text that is already in memory.
-    static CatalogFile FromText(std::string text);
+    // A line longer than this is no catalog line; it is refused rather than held.
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
-    std::size_t LineCount() const { return lines_.size(); }
-    std::string_view Line(std::size_t i) const { return lines_[i]; }
+    // Opens the file; throws TabuloError naming the file and the reason when it cannot.
+    explicit CatalogFile(const std::string& path);
+    // Lines of text that is already in memory.
+    static CatalogFile FromText(std::string text);
+    ~CatalogFile();
+    CatalogFile(CatalogFile&& other) noexcept;
+    CatalogFile& operator=(CatalogFile&&) = delete;
+    CatalogFile(const CatalogFile&) = delete;
+    CatalogFile& operator=(const CatalogFile&) = delete;
+
+    // The next line (valid until the next call); false after the last. Throws TabuloError for a
+    // line longer than kMaxLineBytes or a failed read, naming the line's number.
+    bool NextLine(std::string_view& line);
+    // The number of the line NextLine gave last, counted from 1.
+    std::size_t LineNumber() const { return lineNumber_; }
 
   private:
     CatalogFile() = default;
-    void SplitLines();
+    // Reads more of the file behind what is left of the buffer; false at its end.
+    bool Fill();
+    bool Give(std::string_view raw, std::string_view& line);
 
-    // lines_ point into these; both keep their place when the object is moved.
-    std::unique_ptr<std::string> text_;
-    std::deque<std::string> converted_;  // lines read as Windows-1252
-    std::vector<std::string_view> lines_;
+    std::string path_;
+    int fd_ = -1;
+    std::string buffer_;
+    std::size_t position_ = 0;  // where the next line starts in buffer_
+    bool atEnd_ = false;        // nothing more to read into buffer_
+    bool started_ = false;      // the byte order mark has been looked for
+    std::size_t lineNumber_ = 0;
+    std::string converted_;  // the last line, read as Windows-1252
 };
 
 }  // namespace tabulo

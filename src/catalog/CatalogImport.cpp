@@ -1,6 +1,7 @@
 #include "catalog/CatalogImport.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "catalog/CatalogFields.h"
 #include "catalog/CatalogFile.h"
@@ -73,16 +74,13 @@ ImportResult CatalogImport::ImportVaultixCatalog(const std::string& path) {
     const std::string fileName = FileNameOf(path);
     try {
         Begin(fileName);
-        const CatalogFile file(path);
-        std::size_t line = 0;
-        while (line < file.LineCount() && IsHeaderLine(file.Line(line)) && !state_.AbortRequested) {
+        CatalogFile file(path);
+        std::string_view line;
+        bool more = false;
+        while ((more = file.NextLine(line)) && IsHeaderLine(line) && !state_.AbortRequested)
             observer_.ProcessMessages(state_);
-            ++line;
-        }
         // A file of header lines only (or none) lists nothing.
-        if (!state_.AbortRequested && line < file.LineCount() && !ReadEntries(file, line, path)) {
-            result.refused = true;
-        }
+        if (!state_.AbortRequested && more && !ReadEntries(file, line, path)) result.refused = true;
     } catch (const std::exception& e) {
         result.error = e.what();
     }
@@ -106,7 +104,7 @@ void CatalogImport::Begin(const std::string& fileName) {
     observer_.SetStatusPanel(1, "Scanning " + fileName);
 }
 
-bool CatalogImport::ReadEntries(const CatalogFile& file, std::size_t first, const std::string& path) {
+bool CatalogImport::ReadEntries(CatalogFile& file, std::string_view line, const std::string& path) {
     const OptionFlags& options = settings_.ListOptions;
     if (options.VolumeLabel) {
         std::string shown = FileNameOf(path);
@@ -114,9 +112,11 @@ bool CatalogImport::ReadEntries(const CatalogFile& file, std::size_t first, cons
         document_.AddNormalText("Vaultix Catalog: " + (settings_.rbHTML ? utf8::HtmlEscape(shown) : shown));
     }
     bool anyEntry = false;
-    for (std::size_t i = first; i < file.LineCount() && !state_.AbortRequested; ++i) {
+    auto fail = [&](const std::string& problem) {
+        return TabuloError("line " + std::to_string(file.LineNumber()) + " of '" + path + "': " + problem);
+    };
+    for (bool more = true; more && !state_.AbortRequested; more = file.NextLine(line)) {
         observer_.ProcessMessages(state_);
-        const std::string_view line = file.Line(i);
         if (IsHeaderLine(line)) continue;
         const CatalogFields fields = ExtractFields(line);
         const std::string_view folder = CatalogFolderOf(fields.path);
@@ -133,9 +133,9 @@ bool CatalogImport::ReadEntries(const CatalogFile& file, std::size_t first, cons
             return false;
         }
         const auto size = ParseCatalogSize(fields.size);
-        if (!size) {
-            throw TabuloError("line " + std::to_string(i + 1) + " of '" + path + "': '" + std::string(fields.size) +
-                              "' is not a valid size");
+        if (!size) throw fail("'" + std::string(fields.size) + "' is not a valid size");
+        if (*size > INT64_MAX - folderSize_) {
+            throw fail("the sizes of the folder add up to more than " + std::to_string(INT64_MAX) + " bytes");
         }
         ++state_.FileCount;
         ++folderFiles_;
@@ -186,6 +186,7 @@ void CatalogImport::End(bool foldersOnly) {
     observer_.SetStatusPanel(1, foldersOnly ? std::to_string(state_.FolderCount) + " folders found"
                                             : std::to_string(state_.FileCount) + " files found");
     observer_.SetStatusPanel(0, "Ready");
+    observer_.CloseStatusWindow();
     entries_.clear();
     folder_.clear();
     firstPath_.clear();

@@ -42,8 +42,9 @@ class CatalogImport {
 
   private:
     void Begin(const std::string& fileName);
-    // Reads the lines after the header; false when the old-format refusal ended the import.
-    bool ReadEntries(const CatalogFile& file, std::size_t first, const std::string& path);
+    // Reads the lines after the header, from `line` (the first of them) on; false when the
+    // old-format refusal ended the import.
+    bool ReadEntries(CatalogFile& file, std::string_view line, const std::string& path);
     void OpenFolder(std::string_view folder, std::string_view firstPath);
     void CloseFolder();
     void Refuse();

@@ -23,6 +23,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitUnreadable = 3;  // complete, but some folders or files could not be read
 constexpr int kExitInterrupted = 130;
 
 // A message for one line of standard error: each run of line breaks in the program's messages
@@ -62,13 +63,13 @@ bool WritesRtf(const CliRequest& request, const ListSettings& settings) {
 }
 
 // Where the list goes: standard output or a file that replaces the named one when the list is
-// complete. Text streams out as it is made; RTF is collected in a document and written at the end.
+// complete (an incomplete list is kept beside it). Text streams out as it is made; RTF is
+// collected in a document and written at the end.
 class ListOutput {
   public:
-    ListOutput(const CliRequest& request, const ListSettings& settings, ByteSink& standardOutput)
-        : path_(request.outputPath) {
-        if (!path_.empty()) {
-            file_ = std::make_unique<AtomicFile>(path_);
+    ListOutput(const CliRequest& request, const ListSettings& settings, ByteSink& standardOutput) {
+        if (!request.outputPath.empty()) {
+            file_ = std::make_unique<AtomicFile>(request.outputPath);
             fileSink_ = std::make_unique<FdSink>(file_->Fd());
         }
         sink_ = fileSink_ ? static_cast<ByteSink*>(fileSink_.get()) : &standardOutput;
@@ -84,19 +85,25 @@ class ListOutput {
         return *stream_;
     }
 
-    // Writes out the rest of the list; throws TabuloError when writing failed.
-    void Finish() {
+    // Writes out the rest of the list and puts a complete one in place. An incomplete list leaves
+    // the named file as it was: the name it was kept under is returned (empty when it went to
+    // standard output or into a special file). Throws TabuloError when writing failed.
+    std::string Finish(bool complete) {
         if (document_) WriteRtf(*document_, *sink_);
         if (!sink_->Flush()) {
-            const int error = fileSink_ ? fileSink_->Error() : EIO;
+            const int error = sink_->Error() != 0 ? sink_->Error() : EIO;
             throw TabuloError(file_ ? file_->Failure(error)
                                     : "cannot write the list: " + std::string(std::strerror(error)));
         }
-        if (file_) file_->Commit();
+        if (!file_) return {};
+        if (complete) {
+            file_->Commit();
+            return {};
+        }
+        return file_->KeepPartial();
     }
 
   private:
-    std::string path_;
     std::unique_ptr<AtomicFile> file_;
     std::unique_ptr<FdSink> fileSink_;
     ByteSink* sink_ = nullptr;
@@ -120,14 +127,27 @@ class CliSettings {
                                    request.listProfiles || request.settingsFile)) {
             throw TabuloError("--no-settings cannot be combined with options that read or write settings");
         }
+        // An empty name would stand for the main settings: not what a profile option asks for.
+        if ((request.profile && request.profile->empty()) || (request.saveProfile && request.saveProfile->empty())) {
+            throw TabuloError("a profile name cannot be empty");
+        }
         if (request.saveProfile && !UsableProfileName(*request.saveProfile)) {
             throw TabuloError("cannot use '" + *request.saveProfile +
-                              "' as a profile name: it holds an empty part between backslashes or a control "
-                              "character");
+                              "' as a profile name: it holds a backslash or a control character");
         }
     }
 
     std::vector<std::string> Profiles() { return session_.Profiles(); }
+
+    // Names a settings file that is there but could not be read, once: the run goes on from the
+    // factory settings, and the file is never written.
+    void ReportStoreProblem(std::ostream& err) {
+        const SettingsStore* store = session_.Store();
+        if (!store || store->ReadProblem().empty() || problemReported_) return;
+        problemReported_ = true;
+        err << "tabulo-cli: cannot use the settings file '" << store->Path() << "': " << store->ReadProblem()
+            << "; the factory settings are used\n";
+    }
 
     // Starts the windows from the stored settings (the factory settings without a store) and
     // loads the profile; throws TabuloError for a profile that is not there.
@@ -167,6 +187,7 @@ class CliSettings {
 
   private:
     SettingsSession session_;
+    bool problemReported_ = false;
 };
 
 }  // namespace
@@ -190,7 +211,9 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         CliSettings::Check(request);
         stored = std::make_unique<CliSettings>(request);
         if (request.listProfiles) {
-            for (const std::string& name : stored->Profiles())
+            const std::vector<std::string> profiles = stored->Profiles();
+            stored->ReportStoreProblem(io.err);
+            for (const std::string& name : profiles)
                 io.out.Write(name + "\n");
             io.out.Flush();
             return kExitOk;
@@ -202,6 +225,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
             return Usage(io, request.operands.empty() ? "no folder given" : "only one folder can be listed");
         }
         stored->Start(request);
+        stored->ReportStoreProblem(io.err);
         if (request.preview) {
             io.out.Write(stored->Preview(request, *request.preview) + "\n");
             io.out.Flush();
@@ -238,15 +262,21 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         const RunRequest run{settings, startFolder, request.catalogPath, locale};
         const RunOutcome outcome = ExecuteRun(run, state, output.Document(), status);
         const std::string error = outcome.refused ? OldFormatMessage().text : outcome.error;
-        output.Finish();
+        const bool interrupted = outcome.aborted || (io.interrupted && io.interrupted->load());
+        const std::string partial = output.Finish(error.empty() && !interrupted);
 
         if (io.errIsTerminal) io.err << status.Panel1() << "\n";
+        const bool unreadable = status.ReportUnreadable();
+        if (!partial.empty()) {
+            io.err << "tabulo-cli: incomplete list written to '" << partial << "' ('" << request.outputPath
+                   << "' left as it was)\n";
+        }
         if (!error.empty()) {
             io.err << "tabulo-cli: " << OneLine(error) << "\n";
             return kExitFailed;
         }
-        if (outcome.aborted || (io.interrupted && io.interrupted->load())) return kExitInterrupted;
-        return kExitOk;
+        if (interrupted) return kExitInterrupted;
+        return unreadable ? kExitUnreadable : kExitOk;
     } catch (const std::exception& e) {
         io.err << "tabulo-cli: " << OneLine(e.what()) << "\n";
         return kExitFailed;

@@ -53,6 +53,10 @@ std::vector<CliOption> ListingOptions() {
         Switch("descending", "Sort in descending order (Descending=on).", {{"Descending", "on"}}),
         Valued("filter", "MASKS", "File masks separated by ';', default '*.*' (Filter).", "Filter"),
         Switch("hidden", "Include hidden and system files (IncludeAllFiles=on).", {{"IncludeAllFiles", "on"}}),
+        Switch("follow-links",
+               "Walk into links to folders (a loop shows as a link the second time); without it they are shown as "
+               "'name -> target' in folder lists, DOS-like rows and the tree, never walked (FollowLinks=on).",
+               {{"FollowLinks", "on"}}),
         Switch("tree", "Draw folders and files as a tree (TreeViewMode=on).", {{"TreeViewMode", "on"}}),
         Switch("dos", "DOS-like listing with <DIR> rows, no recursion (DosLikeListing=on).",
                {{"DosLikeListing", "on"}}),
@@ -319,8 +323,11 @@ std::string HelpText() {
         text += head + "default '" + GetListSetting(defaults, f.name) + "'; " + FieldValueHint(f) + "\n";
     }
     text +=
-        "\nExit status: 0 when the list is complete, 1 when an error ended it (the list then holds\n"
-        "what was found and its closing lines), 2 for a usage error, 130 when stopped with Ctrl-C.\n";
+        "\nExit status: 0 when the list is complete; 1 when an error ended it (the list then holds\n"
+        "what was found and its closing lines); 2 for a usage error; 3 when the list is complete\n"
+        "but some folders or files could not be read (each is named on standard error, the first\n"
+        "20 of each kind); 130 when stopped with Ctrl-C (143 for SIGTERM, 129 for SIGHUP).\n"
+        "With -o, a list that is not complete leaves FILE as it was and is kept as FILE.partial.\n";
     return text;
 }
 

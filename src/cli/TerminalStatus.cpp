@@ -1,5 +1,7 @@
 #include "cli/TerminalStatus.h"
 
+#include <cstring>
+
 #include "engine/RunState.h"
 #include "platform/Utf8.h"
 
@@ -37,6 +39,46 @@ void TerminalStatus::Draw(const RunState& state) {
     }
     err_ << "\r\x1b[K" << text << count << std::flush;
     drawn_ = true;
+}
+
+namespace {
+
+constexpr std::size_t kNamedAtMost = 20;
+
+std::string Shown(std::string_view text) {
+    std::string shown(text);
+    utf8::ReplaceControls(shown);  // a name cannot write to the terminal
+    return shown;
+}
+
+}  // namespace
+
+void TerminalStatus::Report(Unreadable& kind, const std::string& line) {
+    ++kind.count;
+    if (kind.named >= kNamedAtMost) return;
+    ++kind.named;
+    if (live_ && drawn_) err_ << "\r\x1b[K";
+    drawn_ = false;  // drawn again with the next file
+    err_ << "tabulo-cli: " << line << "\n" << std::flush;
+}
+
+void TerminalStatus::FolderUnreadable(std::string_view path, int error) {
+    Report(folders_, "cannot read folder '" + Shown(path) + "': " + std::strerror(error));
+}
+
+void TerminalStatus::FileUnreadable(std::string_view path, std::string_view reason) {
+    if (!filesReported_.emplace(path).second) return;
+    Report(files_, "cannot read '" + Shown(path) + "': " + std::string(reason));
+}
+
+bool TerminalStatus::ReportUnreadable() {
+    if (folders_.count > folders_.named) {
+        err_ << "tabulo-cli: " << folders_.count - folders_.named << " more folders could not be read\n";
+    }
+    if (files_.count > files_.named) {
+        err_ << "tabulo-cli: " << files_.count - files_.named << " more files could not be read\n";
+    }
+    return folders_.count + files_.count > 0;
 }
 
 void TerminalStatus::CloseStatusWindow() {

@@ -14,6 +14,8 @@ class ByteSink {
     virtual void Write(std::string_view bytes) = 0;
     // Writes out what is buffered; false when writing failed (now or before).
     virtual bool Flush() = 0;
+    // The errno of the first failure to write; 0 when none is known.
+    virtual int Error() const { return 0; }
 };
 
 // Writes to a file descriptor through one large buffer; remembers the first failure.
@@ -24,7 +26,7 @@ class FdSink : public ByteSink {
     void Write(std::string_view bytes) override;
     bool Flush() override;
     bool Failed() const { return error_ != 0; }
-    int Error() const { return error_; }
+    int Error() const override { return error_; }
 
   private:
     int fd_;

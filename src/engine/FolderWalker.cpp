@@ -1,9 +1,12 @@
 #include "engine/FolderWalker.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "engine/EntryOrder.h"
-#include "platform/DirectoryReader.h"
 #include "platform/Utf8.h"
 
 namespace tabulo {
@@ -89,8 +92,18 @@ std::string FolderWalker::FolderName(const std::string& dir, bool relative) cons
     return name;
 }
 
+std::string FolderWalker::CasedName(std::string name) const {
+    if (settings_.ListOptions.LowerCase) return utf8::ToLower(name);
+    if (settings_.ListOptions.UpperCase) return utf8::ToUpper(name);
+    return name;
+}
+
 void FolderWalker::ReadMembers(TFileItem& entry, const std::string& path) {
-    auto members = archives_.ListMembers(path);
+    // Listing a compressed archive can take long: Ctrl-C and Cancel are honoured inside it.
+    auto members = archives_.ListMembers(path, [this] {
+        observer_.ProcessMessages(state_);
+        return state_.AbortRequested.load();
+    });
     if (!members) return;
     entry.Members.emplace();
     entry.Members->reserve(members->size());
@@ -102,13 +115,28 @@ void FolderWalker::ReadMembers(TFileItem& entry, const std::string& path) {
     }
 }
 
+void FolderWalker::ReportUnreadable(const std::string& folder, int error) {
+    // An excluded folder is walked only for its subfolders: the user did not ask for it.
+    if (FolderAllowed(folder)) observer_.FolderUnreadable(WithoutSeparator(folder), error);
+}
+
 void FolderWalker::SearchCurrentDirectory(const std::string& folder) {
+    DirectoryReader reader;
+    const bool readable = reader.Read(WithSeparator(folder));
+    if (!readable) ReportUnreadable(folder, errno);
+    ScanFolder(folder, reader, readable);
+}
+
+void FolderWalker::ScanFolder(const std::string& folder, DirectoryReader& reader, bool readable) {
+    // The exclusions see the folder as the caller gives it: the start folder as chosen, deeper
+    // folders with a final "/".
     if (!FolderAllowed(folder)) return;
+    const std::string dir = WithSeparator(folder);
     std::vector<TFileItem> entries;
+    entries.reserve(reader.Count());
     std::int32_t fileCount = 0;
     std::int64_t folderSize = 0;
     std::int64_t largestSize = 0;
-    const std::string dir = WithSeparator(folder);
 
     const std::string shown = WithoutSeparator(dir);
     observer_.SetStatusPanel(0, "Press ESC to abort");
@@ -116,32 +144,33 @@ void FolderWalker::SearchCurrentDirectory(const std::string& folder) {
     observer_.SetDirLabel(shown);
     observer_.ProcessMessages(state_);
 
+    // The DOS-like layout scans the start folder only; its subfolders are the "<DIR>" rows.
     if (settings_.ListOptions.DosLikeListing) {
         state_.SubfolderList.emplace();
-        FindSubDirectory(*state_.SubfolderList, state_.StartDir);
+        if (readable) {
+            for (const Subfolder& sub : FindSubDirectory(dir, reader))
+                state_.SubfolderList->push_back(sub.link ? sub.path + " -> " + sub.target : sub.path);
+        }
     }
 
+    // The readers reach the files through the folder's path or, deeper than a path can name,
+    // through its open handle.
+    constexpr std::size_t kLongestName = 255;
+    state_.AccessDir.clear();
+    if (readable && dir.size() + kLongestName >= PATH_MAX) {
+        state_.AccessDir = "/proc/self/fd/" + std::to_string(reader.Fd()) + "/";
+    }
+    const std::string& accessDir = state_.AccessDir.empty() ? dir : state_.AccessDir;
+
     auto finish = [&]() {
-        if (settings_.UseAutoComments && settings_.cbDescript) autoComments_.CheckDesctriptIonFile(dir);
+        if (settings_.UseAutoComments && settings_.cbDescript) autoComments_.CheckDesctriptIonFile(accessDir);
         if (!(settings_.ListOptions.IgnoreEmpty && fileCount == 0)) {
             printer_.PrintList(entries, dir, settings_.ListOptions, false, folderSize, largestSize, fileCount);
         }
+        state_.AccessDir.clear();
     };
 
     try {
-        DirectoryReader reader;
-        scannedDir_ = dir;
-        scannedSubfolders_.clear();
-        if (reader.Read(dir)) {
-            entries.reserve(reader.Count());
-            for (std::size_t i = 0; i < reader.Count(); ++i) {
-                if (reader.KindOf(i) == DirectoryReader::Kind::Folder) {
-                    scannedSubfolders_.push_back(dir + std::string(reader.Name(i)));
-                }
-            }
-        } else {
-            scannedDir_.clear();
-        }
         // The files the masks will list are examined ahead; in a big folder two at a time.
         std::vector<std::size_t> listed;
         for (std::size_t i = 0; i < reader.Count(); ++i) {
@@ -153,6 +182,7 @@ void FolderWalker::SearchCurrentDirectory(const std::string& folder) {
             if (FileAllowed(name)) listed.push_back(i);
         }
         reader.Prefetch(listed, settings_.UseFileTimes);
+        bool searchable = true;
         for (const FileMask& mask : masks_) {
             for (std::size_t i = 0; i < reader.Count() && !state_.AbortRequested; ++i) {
                 const std::string_view name = reader.Name(i);
@@ -161,7 +191,14 @@ void FolderWalker::SearchCurrentDirectory(const std::string& folder) {
                 if (!settings_.IncludeAllFiles && reader.IsHiddenOrSystem(i)) continue;
                 if (!FileAllowed(name)) continue;
                 FileStat st;
-                if (!reader.Stat(i, st, settings_.UseFileTimes)) continue;  // gone since it was found
+                if (!reader.Stat(i, st, settings_.UseFileTimes)) {
+                    // A folder that may be read but not searched gives names without facts.
+                    if (reader.StatError(i) == EACCES && searchable) {
+                        searchable = false;
+                        ReportUnreadable(folder, EACCES);
+                    }
+                    continue;  // or the file is gone since it was found
+                }
 
                 TFileItem entry =
                     NewCurrentItem(std::string(name), GetDate(st.mtime), st.size, GetTime(st.mtime), st.attr);
@@ -173,7 +210,7 @@ void FolderWalker::SearchCurrentDirectory(const std::string& folder) {
                 state_.TotalSize += st.size;
                 folderSize += st.size;
                 entries.push_back(std::move(entry));
-                if (settings_.ListOptions.ZipContent) ReadMembers(entries.back(), dir + std::string(name));
+                if (settings_.ListOptions.ZipContent) ReadMembers(entries.back(), accessDir + std::string(name));
                 ++state_.FileCount;
                 ++fileCount;
                 observer_.ProcessMessages(state_);
@@ -187,58 +224,98 @@ void FolderWalker::SearchCurrentDirectory(const std::string& folder) {
     finish();
 }
 
-void FolderWalker::SortFolderList(std::vector<std::string>& list) const {
-    std::stable_sort(list.begin(), list.end(), [this](const std::string& a, const std::string& b) {
-        return locale_.CompareIgnoreCase(a, b) < 0;
-    });
-}
-
-void FolderWalker::FindSubDirectory(std::vector<std::string>& list, const std::string& folder) {
-    const std::string dir = WithSeparator(folder);
-    if (dir == scannedDir_) {
-        list.insert(list.end(), scannedSubfolders_.begin(), scannedSubfolders_.end());
-    } else {
-        DirectoryReader reader;
-        if (reader.Read(dir)) {
-            for (std::size_t i = 0; i < reader.Count(); ++i) {
-                if (reader.KindOf(i) == DirectoryReader::Kind::Folder)
-                    list.push_back(dir + std::string(reader.Name(i)));
-            }
+std::vector<FolderWalker::Subfolder> FolderWalker::FindSubDirectory(const std::string& dir, DirectoryReader& reader) {
+    std::vector<Subfolder> list;
+    for (std::size_t i = 0; i < reader.Count(); ++i) {
+        const DirectoryReader::Kind kind = reader.KindOf(i);
+        if (kind == DirectoryReader::Kind::File) continue;
+        Subfolder sub{dir + std::string(reader.Name(i)), dir.size()};
+        if (kind == DirectoryReader::Kind::FolderLink) {
+            sub.link = true;
+            sub.target = reader.LinkTarget(i);
         }
+        list.push_back(std::move(sub));
     }
-    SortFolderList(list);
+    std::stable_sort(list.begin(), list.end(), [this](const Subfolder& a, const Subfolder& b) {
+        return locale_.CompareIgnoreCase(a.path, b.path) < 0;
+    });
+    return list;
 }
 
 void FolderWalker::SearchRecursive(const std::string& folder) {
+    const std::string dir = WithSeparator(folder);
+    DirectoryReader reader;
+    const bool readable = reader.Read(dir);
+    if (!readable) ReportUnreadable(dir, errno);
+    path_.clear();
+    struct stat st {};
+    if (settings_.FollowLinks && readable && ::fstat(reader.Fd(), &st) == 0)
+        path_.push_back({{st.st_dev, st.st_ino}, dir});
+    Visit(dir, reader, readable);
+}
+
+void FolderWalker::Visit(const std::string& dir, DirectoryReader& reader, bool readable) {
     ++state_.Level;
     struct LevelGuard {
         RunState& state;
         ~LevelGuard() { --state.Level; }
     } guard{state_};
 
-    std::vector<std::string> subfolders;
-    const std::string dir = WithSeparator(folder);
     const OptionFlags& options = settings_.ListOptions;
     if (options.FoldersOnly) {
-        std::string name = FolderName(dir, !options.FullPath);
-        if (options.LowerCase)
-            name = utf8::ToLower(name);
-        else if (options.UpperCase)
-            name = utf8::ToUpper(name);
         if (!state_.SubfolderList) state_.SubfolderList.emplace();
-        state_.SubfolderList->push_back(std::move(name));
-        scannedDir_.clear();
+        state_.SubfolderList->push_back(CasedName(FolderName(dir, !options.FullPath)));
     } else {
-        SearchCurrentDirectory(dir);
+        ScanFolder(dir, reader, readable);
     }
+    if (!readable || !(settings_.RecurseAll || state_.Level < settings_.Levels + 1)) return;
 
-    if (settings_.RecurseAll || state_.Level < settings_.Levels + 1) {
-        FindSubDirectory(subfolders, dir);
-        for (const std::string& sub : subfolders) {
-            if (state_.AbortRequested) break;
-            SearchRecursive(sub);
-        }
+    const std::vector<Subfolder> subfolders = FindSubDirectory(dir, reader);
+    reader.ReleaseEntries();  // only the handle is needed from here on
+    for (const Subfolder& sub : subfolders) {
+        if (state_.AbortRequested) break;
+        if (sub.link && !settings_.FollowLinks)
+            ShowFolderLink(sub, sub.target);
+        else
+            Enter(sub, reader.Fd());
     }
+}
+
+void FolderWalker::Enter(const Subfolder& sub, int parentFd) {
+    DirectoryReader reader;
+    const bool readable = reader.ReadAt(parentFd, sub.path.c_str() + sub.nameAt, sub.link);
+    const std::string dir = WithSeparator(sub.path);
+    if (!readable) ReportUnreadable(dir, errno);
+    const std::size_t depth = path_.size();
+    struct stat st {};
+    if (readable && settings_.FollowLinks && ::fstat(reader.Fd(), &st) == 0) {
+        // A folder already on the path (reached again through a link) would be a loop.
+        const Identity id{st.st_dev, st.st_ino};
+        for (const auto& [onPath, path] : path_) {
+            if (onPath == id) {
+                ShowFolderLink(sub, sub.link ? sub.target : WithoutSeparator(path));
+                return;
+            }
+        }
+        path_.push_back({id, dir});
+    }
+    Visit(dir, reader, readable);
+    path_.resize(depth);
+}
+
+void FolderWalker::ShowFolderLink(const Subfolder& sub, const std::string& target) {
+    std::string shownTarget = target;
+    utf8::ReplaceControls(shownTarget);
+    const OptionFlags& options = settings_.ListOptions;
+    if (options.FoldersOnly) {
+        if (!state_.SubfolderList) state_.SubfolderList.emplace();
+        state_.SubfolderList->push_back(CasedName(FolderName(sub.path, !options.FullPath)) + " -> " + shownTarget);
+        return;
+    }
+    if (!FolderAllowed(WithSeparator(sub.path))) return;
+    ++state_.Level;
+    printer_.PrintFolderLink(sub.path, shownTarget);
+    --state_.Level;
 }
 
 void FolderWalker::SearchOnlyDirectory() {

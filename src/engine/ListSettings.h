@@ -71,6 +71,10 @@ struct ListSettings {
     std::vector<std::string> ExcludedFolders;
     bool ExcludeAllSubfolders = true;
 
+    // Links to folders are shown but not walked into, unless this asks for it (a loop is then
+    // shown as a link the second time round). Not stored with the settings.
+    bool FollowLinks = false;
+
     friend bool operator==(const ListSettings&, const ListSettings&) = default;
 };
 

@@ -46,6 +46,8 @@ void ListingRun::WriteHead() {
     if (html) {
         document_.AddNormalText("<html>");
         document_.AddNormalText("<head>");
+        // Names are UTF-8: a page served without a charset would show "Björk" as "BjÃ¶rk".
+        document_.AddNormalText("<meta charset=\"utf-8\">");
         document_.AddNormalText("<title>Directory of " + utf8::HtmlEscape(startDir) + "</title>");
         document_.AddNormalText("<style>body { font-family : Verdana,arial,helvetica; }</style>");
         document_.AddNormalText("</head>");
@@ -118,7 +120,7 @@ void ListingRun::WriteTotalSummary() {
     const OptionFlags& options = settings_.ListOptions;
     if (!options.TotalSummary) return;
     const std::string& sep = locale_.Formats().thousandsSeparator;
-    const std::int64_t totalKB = KBValue(state_.TotalSize);
+    const std::string totalKB = SummaryKB(state_.TotalSize, sep);
     const std::string freeText = FreeSpaceText(volumes_.FreeBytes(state_.StartDir), sep);
     if (settings_.rbHTML) {
         if (options.FoldersOnly) {
@@ -126,7 +128,7 @@ void ListingRun::WriteTotalSummary() {
         } else {
             document_.AddNormalText("<br>\r<p><b>Total summary:</b><br>");
             document_.AddNormalText(std::to_string(state_.FileCount) + " files found<br>");
-            document_.AddNormalText("Total file size " + FormatThousands(totalKB, sep) + " KB<br>");
+            document_.AddNormalText("Total file size " + totalKB + " KB<br>");
             document_.AddNormalText(freeText + "</p>");
         }
         return;
@@ -137,7 +139,7 @@ void ListingRun::WriteTotalSummary() {
     } else {
         document_.AddBoldText("\r Total summary:");
         document_.AddNormalText(" " + std::to_string(state_.FileCount) + " file(s) found");
-        document_.AddNormalText(" Total file size " + FormatThousands(totalKB, sep) + " KB");
+        document_.AddNormalText(" Total file size " + totalKB + " KB");
         document_.AddNormalText(" " + freeText);
     }
 }

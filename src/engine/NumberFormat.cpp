@@ -50,6 +50,11 @@ std::int64_t KBValue(std::int64_t n) {
     return n / 1024;
 }
 
+std::string SummaryKB(std::int64_t n, std::string_view separator) {
+    const std::int64_t kb = KBValue(n);
+    return kb == 0 ? "0" : FormatThousands(kb, separator);
+}
+
 std::string FormatKB(std::int64_t n) {
     if (n == 0) return "0 KB";
     return std::to_string(KBValue(n)) + " KB";

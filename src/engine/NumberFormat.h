@@ -15,6 +15,10 @@ void AppendThousands(std::string& out, std::int64_t n, std::string_view separato
 // 0 for 0; 1 for 1 to 1023 and for negative values; otherwise n div 1024.
 std::int64_t KBValue(std::int64_t n);
 
+// The summaries' count of KB for n bytes: KBValue(n) with digit groups, "0" for 0 (never the empty
+// text, which left "Total file size  KB" without a number).
+std::string SummaryKB(std::int64_t n, std::string_view separator);
+
 // "0 KB" for 0, otherwise KBValue(n) in plain decimal and " KB".
 std::string FormatKB(std::int64_t n);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,20 +44,27 @@ struct ArchiveMember {
     std::optional<std::int64_t> mtime;  // seconds since 1970, when the archive keeps one
 };
 
+// Asked again and again during long work; true when the work is to stop (an empty one never
+// stops it).
+using StopRequest = std::function<bool()>;
+
 // Lists the file members of archives.
 class ArchiveLister {
   public:
     virtual ~ArchiveLister() = default;
     // The file members of the archive at `path` (folder entries left out, members of the
     // archive's folders included), in the archive's order; none when the file is not an archive
-    // of a kind that can be listed. A damaged member is left out.
-    virtual std::optional<std::vector<ArchiveMember>> ListMembers(const std::string& path) = 0;
+    // of a kind that can be listed. A damaged member is left out. `stop` is asked while the
+    // archive is read; when it says so, the members found so far are the answer.
+    virtual std::optional<std::vector<ArchiveMember>> ListMembers(const std::string& path, const StopRequest& stop) = 0;
 };
 
 // Recognises no archive.
 class NoArchives : public ArchiveLister {
   public:
-    std::optional<std::vector<ArchiveMember>> ListMembers(const std::string&) override { return std::nullopt; }
+    std::optional<std::vector<ArchiveMember>> ListMembers(const std::string&, const StopRequest&) override {
+        return std::nullopt;
+    }
 };
 
 // What a run reports while it works: the status texts of the status bar and the status window.
@@ -77,6 +85,12 @@ class RunObserver {
     virtual void ProcessMessages(RunState& /*state*/) {}
     // An HTML list is complete; a window front end offers to open it in the browser.
     virtual void HtmlListFinished() {}
+    // A folder that could not be read (or searched): it is listed without entries and the walk
+    // goes on. `error` is the errno.
+    virtual void FolderUnreadable(std::string_view /*path*/, int /*error*/) {}
+    // A file a metadata reader could not read (no permission, not a regular file); its fields
+    // stay empty.
+    virtual void FileUnreadable(std::string_view /*path*/, std::string_view /*reason*/) {}
 };
 
 // Prints one folder's block: the formatter's side of the walk.
@@ -86,6 +100,9 @@ class FolderPrinter {
     virtual void PrintList(std::vector<TFileItem>& entries, const std::string& dir, const OptionFlags& options,
                            bool fromCatalog, std::int64_t folderSize, std::int64_t largestSize,
                            std::int32_t folderFiles) = 0;
+    // A link to a folder at the walk's current level, shown where the layout shows folders (the
+    // tree view's folder lines) as "name -> target", but not walked into. `dir` is its path.
+    virtual void PrintFolderLink(const std::string& /*dir*/, const std::string& /*target*/) {}
 };
 
 }  // namespace tabulo

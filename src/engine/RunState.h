@@ -26,6 +26,9 @@ struct RunState {
     // Folder paths of the folders-only layout and the "<DIR>" rows of the DOS-like layout;
     // none when no list exists.
     std::optional<std::vector<std::string>> SubfolderList;
+    // The folder being printed as readers reach its files: empty for its own path, or a path
+    // through its open handle ("/proc/self/fd/N/") for a folder deeper than a path can name.
+    std::string AccessDir;
     // Set while a run uses this state, so a second run cannot start inside the first.
     std::atomic<bool> Running{false};
     // The metadata of the file being formatted.

@@ -96,6 +96,7 @@ const std::vector<Binding>& Bindings() {
         b.push_back(List("ExcludedFileNames", &ListSettings::ExcludedFileNames));
         b.push_back(List("ExcludedFolders", &ListSettings::ExcludedFolders));
         b.push_back(Flag("ExcludeAllSubfolders", &ListSettings::ExcludeAllSubfolders));
+        b.push_back(Flag("FollowLinks", &ListSettings::FollowLinks));
         return b;
     }();
     return bindings;

@@ -51,27 +51,9 @@ ListPrinter::ListPrinter(const ListSettings& settings, RunState& state, OutputDo
       shortNames_(shortNames),
       autoComments_(autoComments),
       order_(settings, locale, currentYear),
-      pattern_(ExpandLineBreaks(settings.ActivePattern)),
-      patternTokens_(TokensIn(pattern_)) {
-    // The pattern as literal pieces and token slots; a "%" left in the literal text could join a
-    // value into a token, so such a pattern is always replaced token by token.
-    singlePass_ = true;
-    std::size_t literalStart = 0;
-    for (std::size_t i = 0; i < pattern_.size(); ++i) {
-        if (pattern_[i] != '%') continue;
-        for (std::size_t t = 0; t < kTokenCount; ++t) {
-            const std::string_view token = kTokenTexts[t];
-            if (!ContainsToken(std::string_view(pattern_).substr(i, token.size()), token)) continue;
-            if (i > literalStart) pieces_.push_back({pattern_.substr(literalStart, i - literalStart), -1});
-            pieces_.push_back({std::string(), static_cast<int>(t)});
-            literalStart = i + token.size();
-            i = literalStart - 1;
-            break;
-        }
-    }
-    if (literalStart < pattern_.size()) pieces_.push_back({pattern_.substr(literalStart), -1});
+      pieces_(SplitPattern(ExpandLineBreaks(settings.ActivePattern))) {
     for (const PatternPiece& piece : pieces_) {
-        if (piece.token < 0 && piece.literal.find('%') != std::string::npos) singlePass_ = false;
+        if (piece.token >= 0) patternTokens_ |= std::uint64_t{1} << piece.token;
     }
 }
 
@@ -129,6 +111,16 @@ void ListPrinter::PrintList(std::vector<TFileItem>& entries, const std::string& 
     document_.LayOut();
 }
 
+void ListPrinter::PrintFolderLink(const std::string& dir, const std::string& target) {
+    if (!settings_.ListOptions.TreeViewMode) return;
+    std::string line;
+    for (int i = 1; i < state_.Level; ++i)
+        line += "|  ";
+    const std::string shown = GetDirname(dir, false) + " -> " + target;
+    line += "|-- " + (settings_.rbHTML ? utf8::HtmlEscape(shown) : shown);
+    document_.AddNormalText(line);
+}
+
 void ListPrinter::WriteOpening(Block& block) {
     const OptionFlags& options = block.options;
     const bool tree = options.TreeViewMode && !block.memberList();
@@ -168,6 +160,10 @@ void ListPrinter::WriteOpening(Block& block) {
     }
 }
 
+const std::string& ListPrinter::ReadingDir(const Block& block) const {
+    return state_.AccessDir.empty() ? block.dir : state_.AccessDir;
+}
+
 std::string ListPrinter::Comment(Block& block, const TFileItem& entry, const std::string& fullPath) {
     if (block.fromCatalog) return entry.Comment;
     MetadataRecords& records = state_.Metadata;
@@ -202,6 +198,26 @@ std::string ListPrinter::SizeText(bool fixed, std::int64_t n, std::size_t width,
 }
 
 namespace {
+
+// Text from inside a file (a tag, a caption, a description, a catalog's fields) as the list shows
+// it: control characters become "?", so a file's contents can neither split its line nor send
+// commands to a terminal. A tab stays, except in a delimited list, where it could pass for a
+// separator; line breaks stay only where `keepLineBreaks` says so.
+std::string ShownFileText(std::string_view text, bool keepTab, bool keepLineBreaks) {
+    std::string shown(text);
+    utf8::ReplaceControls(shown, std::string(keepTab ? "\t" : "") + (keepLineBreaks ? "\r\n" : ""));
+    return shown;
+}
+
+// An MP3 field without the blanks that fill its 30-character column.
+std::string_view WithoutColumnFill(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+bool IsMp3Field(Token t) {
+    return t >= Token::MP3_TIT && t <= Token::MP3_TRK;
+}
 
 // The name without any occurrence of its extension, ignoring case.
 std::string BaseName(std::string_view name, std::string_view extension) {
@@ -245,7 +261,7 @@ void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t positio
     const bool shortNamesShown = !block.fromCatalog && options.ShortFNames;
     std::string shortName;
     if ((shortNamesShown || HasToken(Token::NDOS)) && !block.memberList() && !block.fromCatalog) {
-        shortName = shortNames_.ShortName(block.dir, entry.Name);
+        shortName = shortNames_.ShortName(ReadingDir(block), entry.Name);
         if (options.LowerCase)
             shortName = utf8::ToLower(shortName);
         else if (options.UpperCase)
@@ -294,7 +310,7 @@ void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t positio
         std::string comment;
         auto getComment = [&]() -> const std::string& {
             if (!commentDone) {
-                comment = Comment(block, entry, block.dir + entry.Name);
+                comment = Comment(block, entry, ReadingDir(block) + entry.Name);
                 if (fixed) comment = FitToWidth(comment, static_cast<std::size_t>(settings_.MaxLengthComment));
                 commentDone = true;
             }
@@ -304,9 +320,16 @@ void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t positio
         const std::string_view qualifier = settings_.TextQualifier;
         const bool quoted = settings_.rbSDV && !qualifier.empty();
 
-        // Each token's value is made once, when the line first needs it.
+        // Text from inside the file: a caption keeps its own line breaks where the long-caption
+        // mode keeps them (except in a delimited list); everything else is one line.
+        const bool sdv = settings_.rbSDV;
+        auto fileContents = [&](std::string_view text, bool caption) {
+            return ShownFileText(text, !sdv, caption && settings_.LongCaption == 1 && !sdv);
+        };
+
+        // Each token's value is made once, when the line first needs it, and goes into its slot
+        // as text: it is never searched for tokens.
         std::uint64_t made = 0;
-        bool valuesHoldPercent = false;
         auto valueOf = [&](std::size_t t) -> const std::string& {
             std::string& value = values_[t];
             if (made & (std::uint64_t{1} << t)) return value;
@@ -338,7 +361,10 @@ void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t positio
                     if (!block.fromCatalog) value = SizeText(fixed, allocated, block.usageWidth, options);
                     break;
                 case Token::DATE:
-                    value.append(entry.Date).append(" ").append(entry.Time);
+                    // A catalog's date is text from the catalog file.
+                    value.append(block.fromCatalog ? fileContents(entry.Date, false) : entry.Date)
+                        .append(" ")
+                        .append(entry.Time);
                     if (fixed) PadLeft(value, block.dateColumnWidth);
                     break;
                 case Token::TIME:
@@ -379,46 +405,42 @@ void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t positio
                     fileText(path);
                     break;
                 }
-                case Token::COMM:
-                    fileText(getComment());
-                    break;
-                case Token::IPTC_DAT: {
-                    getComment();  // the metadata tokens show what the comment's reader found
-                    LocalDateTime day;
-                    day.date = md.iptc.DateCreated;
-                    day.weekday = WeekdayOf(day.date);
-                    value = locale_.ShortDate(day);
+                case Token::COMM: {
+                    const std::string& text = getComment();
+                    // The comment of an image is its caption (in mode 1 also the shown one).
+                    const bool caption = !block.fromCatalog && !text.empty() && text == md.iptc.Caption;
+                    fileText(fileContents(text, caption));
                     break;
                 }
-                default:
-                    getComment();
-                    fileText(MetadataText(static_cast<Token>(t), md));
+                case Token::IPTC_DAT:
+                    getComment();  // the metadata tokens show what the comment's reader found
+                    // A file without a date shows none (not the day the date arithmetic counts from).
+                    if (md.iptc.DateCreated != CivilDate{}) {
+                        LocalDateTime day;
+                        day.date = md.iptc.DateCreated;
+                        day.weekday = WeekdayOf(day.date);
+                        value = locale_.ShortDate(day);
+                    }
                     break;
+                default: {
+                    getComment();
+                    const Token token = static_cast<Token>(t);
+                    std::string_view text = MetadataText(token, md);
+                    // The blanks that fill an MP3 field's column belong to fixed columns.
+                    if (IsMp3Field(token) && !fixed) text = WithoutColumnFill(text);
+                    fileText(fileContents(text, token == Token::IPTC_CAP));
+                    break;
+                }
             }
-            if (value.find('%') != std::string::npos) valuesHoldPercent = true;
             return value;
         };
 
-        // A pattern whose values hold no "%" is filled in one pass; otherwise tokens are replaced
-        // one after another over the whole line, so a token that a value brings in is replaced too.
         line_.clear();
-        if (singlePass_) {
-            for (const PatternPiece& piece : pieces_) {
-                if (piece.token < 0)
-                    line_ += piece.literal;
-                else
-                    line_ += valueOf(static_cast<std::size_t>(piece.token));
-            }
-        }
-        if (!singlePass_ || valuesHoldPercent) {
-            line_ = pattern_;
-            bool anyToken = false;  // set once a replacement may have made tokens the pattern lacks
-            for (std::size_t t = 0; t < kTokenCount; ++t) {
-                if (!anyToken && (patternTokens_ & (std::uint64_t{1} << t)) == 0) continue;
-                if (line_.find('%') == std::string::npos) break;
-                if (!ContainsToken(line_, kTokenTexts[t])) continue;
-                if (ReplaceToken(line_, kTokenTexts[t], valueOf(t), scratch_)) anyToken = true;
-            }
+        for (const PatternPiece& piece : pieces_) {
+            if (piece.token < 0)
+                line_ += piece.literal;
+            else
+                line_ += valueOf(static_cast<std::size_t>(piece.token));
         }
         document_.AddNormalText(line_);
     }
@@ -495,8 +517,7 @@ void ListPrinter::WriteClosing(Block& block) {
             document_.AddNormalText("<p>");
             document_.AddNormalText(std::to_string(block.folderFiles) + " file(s) found<br>");
             if (options.KB) {
-                document_.AddNormalText("Total file size " + FormatThousands(KBValue(block.folderSize), sep) +
-                                        " KB<br>\r\n</p>");
+                document_.AddNormalText("Total file size " + SummaryKB(block.folderSize, sep) + " KB<br>\r\n</p>");
             } else if (block.folderSize > 0) {
                 document_.AddNormalText("Total file size " + FormatThousands(block.folderSize, sep) +
                                         " bytes<br>\r\n</p>");
@@ -510,7 +531,7 @@ void ListPrinter::WriteClosing(Block& block) {
         } else if (options.FolderSummary && !settings_.rbSDV) {
             document_.AddNormalText("\r\n " + std::to_string(block.folderFiles) + " file(s) found");
             if (options.KB) {
-                document_.AddNormalText(" Total file size " + FormatThousands(KBValue(block.folderSize), sep) + " KB");
+                document_.AddNormalText(" Total file size " + SummaryKB(block.folderSize, sep) + " KB");
             } else if (block.folderSize > 0) {
                 document_.AddNormalText(" Total file size " + FormatThousands(block.folderSize, sep) + " bytes");
             } else {
@@ -518,8 +539,7 @@ void ListPrinter::WriteClosing(Block& block) {
             }
             if (settings_.ActivePattern.find("%DUSG") != std::string::npos) {
                 if (options.KB) {
-                    document_.AddNormalText(" Total disk space used " +
-                                            FormatThousands(KBValue(block.folderDiskUsage), sep) + " KB");
+                    document_.AddNormalText(" Total disk space used " + SummaryKB(block.folderDiskUsage, sep) + " KB");
                 } else if (block.folderDiskUsage > 0) {
                     document_.AddNormalText(" Total disk space used " + FormatThousands(block.folderDiskUsage, sep) +
                                             " bytes");

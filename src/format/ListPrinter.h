@@ -27,6 +27,8 @@ class ListPrinter : public FolderPrinter {
     void PrintList(std::vector<TFileItem>& entries, const std::string& dir, const OptionFlags& options,
                    bool fromCatalog, std::int64_t folderSize, std::int64_t largestSize,
                    std::int32_t folderFiles) override;
+    // In the tree view, the folder line of a link to a folder: "|-- name -> target".
+    void PrintFolderLink(const std::string& dir, const std::string& target) override;
 
     // The folder name of headers and tree lines: the path without its final separator, relative
     // to the start folder unless FullPath (or a catalog) says otherwise; "/" for the start folder
@@ -46,6 +48,8 @@ class ListPrinter : public FolderPrinter {
     void WriteEntry(Block& block, TFileItem& entry, std::size_t position);
     void WriteClosing(Block& block);
     std::string Comment(Block& block, const TFileItem& entry, const std::string& fullPath);
+    // The folder as the readers reach its files (see RunState::AccessDir).
+    const std::string& ReadingDir(const Block& block) const;
     std::string SizeText(bool fixed, std::int64_t n, std::size_t width, const OptionFlags& options) const;
     bool HasToken(Token t) const { return (patternTokens_ & (std::uint64_t{1} << static_cast<int>(t))) != 0; }
     static std::string_view MetadataText(Token token, const MetadataRecords& records);
@@ -57,17 +61,11 @@ class ListPrinter : public FolderPrinter {
     ShortNameSource& shortNames_;
     AutoCommentsSource& autoComments_;
     EntryOrder order_;
-    std::string pattern_;          // ActivePattern with its line breaks
-    std::uint64_t patternTokens_;  // tokens the pattern holds
-    struct PatternPiece {
-        std::string literal;
-        int token = -1;  // a token slot, or -1 for literal text
-    };
-    std::vector<PatternPiece> pieces_;
-    bool singlePass_ = true;
+    std::vector<PatternPiece> pieces_;             // ActivePattern, with its line breaks, split once
+    std::uint64_t patternTokens_ = 0;              // tokens the pattern holds
     std::array<std::string, kTokenCount> values_;  // the current entry's token values
     std::string casedName_, shownName_;            // the current entry's name, cased and as shown
-    std::string line_, scratch_;
+    std::string line_;
 };
 
 // Attribute letters of an exact attribute value: 1 "R", 32 "A", 33 "RA", 34 "HA", 35 "RHA";

@@ -40,6 +40,47 @@ bool ContainsToken(std::string_view text, std::string_view token) {
     return false;
 }
 
+std::size_t FindToken(std::string_view text, std::string_view token, std::size_t from) {
+    for (std::size_t i = text.find('%', from); i != std::string_view::npos; i = text.find('%', i + 1)) {
+        if (TokenAt(text, i, token)) return i;
+    }
+    return std::string_view::npos;
+}
+
+std::vector<PatternPiece> SplitPattern(std::string_view pattern) {
+    std::vector<PatternPiece> pieces{{std::string(pattern), -1}};
+    std::vector<PatternPiece> next;
+    for (std::size_t t = 0; t < kTokenCount; ++t) {
+        const std::string_view token = kTokenTexts[t];
+        const bool removed = static_cast<Token>(t) == Token::TIME;
+        next.clear();
+        auto appendText = [&next](std::string_view text) {
+            if (text.empty()) return;
+            if (!next.empty() && next.back().token < 0)
+                next.back().literal += text;  // text on both sides of a removed token joins
+            else
+                next.push_back({std::string(text), -1});
+        };
+        for (PatternPiece& piece : pieces) {
+            if (piece.token >= 0) {
+                next.push_back(std::move(piece));
+                continue;
+            }
+            const std::string_view text = piece.literal;
+            std::size_t copied = 0;
+            for (std::size_t at = FindToken(text, token); at != std::string_view::npos;
+                 at = FindToken(text, token, copied)) {
+                appendText(text.substr(copied, at - copied));
+                if (!removed) next.push_back({std::string(), static_cast<int>(t)});
+                copied = at + token.size();
+            }
+            appendText(text.substr(copied));
+        }
+        pieces.swap(next);
+    }
+    return pieces;
+}
+
 bool ReplaceToken(std::string& line, std::string_view token, std::string_view value, std::string& scratch) {
     std::size_t at = line.find('%');
     if (at == std::string::npos) return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tabulo {
 
@@ -62,6 +63,22 @@ std::uint64_t TokensIn(std::string_view text);
 
 // True when `token` occurs in `text`, ignoring case.
 bool ContainsToken(std::string_view text, std::string_view token);
+
+// The position of the first occurrence of `token` in `text` from `from` on, ignoring case; npos
+// when there is none.
+std::size_t FindToken(std::string_view text, std::string_view token, std::size_t from = 0);
+
+// A pattern as pieces of its own text and token slots, split once: each token's value is later
+// put into its slot as text and never searched for tokens again.
+struct PatternPiece {
+    std::string literal;
+    int token = -1;  // a token slot, or -1 for literal text
+};
+// Finds the tokens as replacing them one after another in the table's order would find them in
+// the pattern's own text: at a place where two could start, the earlier in the order is taken
+// ("%NAMEX" is "%NAME" and "X"), and "%TIME", which stands for nothing, joins the text on both
+// its sides, where a later token may then begin ("%%TIMEATTR" is "%ATTR").
+std::vector<PatternPiece> SplitPattern(std::string_view pattern);
 
 // Replaces every occurrence of `token` (ignoring case) in `line` by `value`. Returns true when the
 // replacement may have made an occurrence of a later token that was not there before: the value

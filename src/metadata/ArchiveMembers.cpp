@@ -7,9 +7,24 @@
 
 namespace tabulo {
 
-std::optional<std::vector<ArchiveMember>> ListArchiveMembers(const ByteSource& source) {
-    ArchiveReader reader(source, ArchiveReader::Formats::Archives);
-    if (!reader.IsOpen()) return std::nullopt;
+namespace {
+
+// A zip archive without members: its end record alone (and the archive's comment). libarchive's
+// seeking zip reader does not take it for an archive.
+bool IsEmptyZip(const ByteSource& source) {
+    const std::string end = source.Read(0, 22);
+    if (end.size() != 22 || end.compare(0, 4, "PK\x05\x06") != 0) return false;
+    const auto byte = [&end](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(end[i])); };
+    const unsigned entries = byte(10) | byte(11) << 8;
+    const unsigned commentLength = byte(20) | byte(21) << 8;
+    return entries == 0 && source.Size() == 22 + static_cast<std::int64_t>(commentLength);
+}
+
+}  // namespace
+
+std::optional<std::vector<ArchiveMember>> ListArchiveMembers(const ByteSource& source, const StopRequest& stop) {
+    ArchiveReader reader(source, ArchiveReader::Formats::Archives, stop);
+    if (!reader.IsOpen()) return IsEmptyZip(source) ? std::optional(std::vector<ArchiveMember>{}) : std::nullopt;
     std::vector<ArchiveMember> members;
     for (bool first = true;; first = false) {
         const ArchiveReader::Next next = reader.NextEntry();
@@ -38,10 +53,18 @@ std::optional<std::vector<ArchiveMember>> ListArchiveMembers(const ByteSource& s
     return members;
 }
 
-std::optional<std::vector<ArchiveMember>> LibArchiveLister::ListMembers(const std::string& path) {
+std::optional<std::vector<ArchiveMember>> LibArchiveLister::ListMembers(const std::string& path,
+                                                                        const StopRequest& stop) {
     const InputFile file(path);
-    if (!file.IsOpen()) return std::nullopt;
-    return ListArchiveMembers(file);
+    if (!file.IsOpen()) {
+        // A FIFO or device is simply no archive; a file that may not be read is worth a word.
+        if (!file.IsSpecial() && observer_) {
+            if (const std::string reason = file.FailureReason(); !reason.empty())
+                observer_->FileUnreadable(path, reason);
+        }
+        return std::nullopt;
+    }
+    return ListArchiveMembers(file, stop);
 }
 
 }  // namespace tabulo

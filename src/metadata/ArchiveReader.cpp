@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace tabulo {
@@ -10,6 +11,9 @@ namespace tabulo {
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+// At most this much is handed to libarchive per read: bzip2 turns 4 KiB of zeros into about 80 MB,
+// a fraction of a second's work between two questions whether to stop.
+constexpr std::size_t kSliceSize = std::size_t{4} * 1024;
 
 using FilterSupport = int (*)(archive*);
 
@@ -49,19 +53,21 @@ void EnableArchiveFormats(archive* a) {
     archive_read_support_format_tar(a);
     archive_read_support_format_warc(a);
     archive_read_support_format_xar(a);
-    archive_read_support_format_zip(a);
+    archive_read_support_format_zip_seekable(a);
     for (FilterSupport f : BuiltInFilters())
         f(a);
 }
 
 }  // namespace
 
-ArchiveReader::ArchiveReader(const ByteSource& source, Formats formats) : source_(source), buffer_(kBlockSize) {
+ArchiveReader::ArchiveReader(const ByteSource& source, Formats formats, StopRequest stop)
+    : source_(source), stop_(std::move(stop)), buffer_(kBlockSize) {
     if (const locale_t utf8 = Utf8Locale()) previousLocale_ = uselocale(utf8);
     archive_ = archive_read_new();
     if (archive_ == nullptr) return;
+    // The streaming zip reader would scan a member whose sizes follow its data to its end.
     if (formats == Formats::ZipOnly)
-        archive_read_support_format_zip(archive_);
+        archive_read_support_format_zip_seekable(archive_);
     else
         EnableArchiveFormats(archive_);
     archive_read_set_read_callback(archive_, &ArchiveReader::Read);
@@ -76,12 +82,22 @@ ArchiveReader::~ArchiveReader() {
     if (previousLocale_ != nullptr) uselocale(previousLocale_);
 }
 
-long ArchiveReader::Read(archive*, void* self, const void** buffer) {
+long ArchiveReader::Read(archive* a, void* self, const void** buffer) {
     auto* reader = static_cast<ArchiveReader*>(self);
-    const std::size_t got = reader->source_.ReadAt(reader->position_, reader->buffer_.data(), reader->buffer_.size());
-    reader->position_ += static_cast<std::int64_t>(got);
-    *buffer = reader->buffer_.data();
-    return static_cast<long>(got);
+    if (reader->stop_ && reader->stop_()) {
+        archive_set_error(a, ECANCELED, "stopped");
+        return ARCHIVE_FATAL;
+    }
+    const std::int64_t at = reader->position_;
+    if (at < reader->bufferStart_ || at >= reader->bufferStart_ + static_cast<std::int64_t>(reader->bufferFill_)) {
+        reader->bufferStart_ = at;
+        reader->bufferFill_ = reader->source_.ReadAt(at, reader->buffer_.data(), reader->buffer_.size());
+    }
+    const std::size_t offset = static_cast<std::size_t>(at - reader->bufferStart_);
+    const std::size_t slice = std::min(kSliceSize, reader->bufferFill_ - offset);
+    reader->position_ += static_cast<std::int64_t>(slice);
+    *buffer = reader->buffer_.data() + offset;
+    return static_cast<long>(slice);
 }
 
 std::int64_t ArchiveReader::Seek(archive*, void* self, std::int64_t offset, int whence) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RunServices.h"
 #include "metadata/ByteSource.h"
 
 struct archive;
@@ -15,14 +16,16 @@ struct archive_entry;
 namespace tabulo {
 
 // A libarchive reader over a ByteSource (with seeking, so zip and 7z read their central
-// directories instead of scanning the whole file). Only the formats and filters asked for are
-// enabled: never "raw", "empty" or "mtree", which would take ordinary files for archives, and
-// never a filter that runs an external program.
+// directories instead of scanning the whole file; a zip without one is not read). Only the
+// formats and filters asked for are enabled: never "raw", "empty" or "mtree", which would take
+// ordinary files for archives, and never a filter that runs an external program. The data is
+// handed to libarchive in small slices and `stop` is asked before each, so even a decompression
+// that turns a few bytes into gigabytes can be stopped at once.
 class ArchiveReader {
   public:
     enum class Formats { ZipOnly, Archives };
 
-    ArchiveReader(const ByteSource& source, Formats formats);
+    ArchiveReader(const ByteSource& source, Formats formats, StopRequest stop = {});
     ~ArchiveReader();
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
@@ -56,10 +59,13 @@ class ArchiveReader {
     // lives, the thread uses UTF-8 whatever the process locale is.
     locale_t previousLocale_ = nullptr;
     const ByteSource& source_;
+    StopRequest stop_;
     archive* archive_ = nullptr;
     archive_entry* entry_ = nullptr;
-    std::int64_t position_ = 0;
-    std::vector<char> buffer_;
+    std::int64_t position_ = 0;  // the offset of the next byte libarchive reads
+    std::vector<char> buffer_;   // bytes of the source from bufferStart_ on
+    std::int64_t bufferStart_ = 0;
+    std::size_t bufferFill_ = 0;
     bool open_ = false;
 };
 

@@ -30,14 +30,26 @@ std::size_t MemorySource::ReadAt(std::int64_t offset, void* out, std::size_t n) 
 InputFile::InputFile(const std::string& path) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is then refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return;
+    if (fd < 0) {
+        error_ = errno;
+        return;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        special_ = true;
         ::close(fd);
         return;
     }
     fd_ = fd;
     size_ = st.st_size;
+}
+
+std::string InputFile::FailureReason() const {
+    if (special_) return "not a regular file";
+    // A socket cannot be opened at all.
+    if (error_ == ENXIO) return "not a regular file";
+    if (error_ == 0 || error_ == ENOENT || error_ == ENOTDIR) return {};
+    return std::strerror(error_);
 }
 
 InputFile::~InputFile() {

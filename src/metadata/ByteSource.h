@@ -46,12 +46,24 @@ class InputFile : public ByteSource {
 
     bool IsOpen() const { return fd_ >= 0; }
     int Fd() const { return fd_; }
+    // Why a file that is there could not be read ("Permission denied", "not a regular file"), for
+    // a message naming it; empty when it was read or is simply missing.
+    std::string FailureReason() const;
+    bool IsSpecial() const { return special_; }  // a FIFO, device or socket (or a folder)
     std::int64_t Size() const override { return size_; }
     std::size_t ReadAt(std::int64_t offset, void* out, std::size_t n) const override;
 
   private:
     int fd_ = -1;
     std::int64_t size_ = 0;
+    int error_ = 0;  // errno of a failed open
+    bool special_ = false;
+};
+
+// A file that was there but could not be read, for a message.
+struct ReadFailure {
+    std::string path;
+    std::string reason;
 };
 
 // Calls `line` for each line of the bytes (a line ends at CR, LF or CR LF; a final line break

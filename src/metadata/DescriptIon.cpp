@@ -1,6 +1,7 @@
 #include "metadata/DescriptIon.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -15,16 +16,21 @@ namespace {
 // More than any real descript.ion holds; a larger file is read this far.
 constexpr std::size_t kMaxDescriptIonBytes = std::size_t{16} * 1024 * 1024;
 
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 // The folder's descript.ion under its exact name or, failing that, under any casing of it
 // (files copied from DOS volumes are often called DESCRIPT.ION).
 std::string FindDescriptIon(const std::string& folder) {
     std::string exact = folder + "descript.ion";
-    if (RegularFileExists(exact)) return exact;
+    if (Exists(exact)) return exact;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
     if (!dir) return {};
     while (const dirent* e = ::readdir(dir.get())) {
         const std::string_view name(e->d_name);
-        if (name.size() == 12 && text::AsciiUpper(name) == "DESCRIPT.ION" && RegularFileExists(folder + e->d_name)) {
+        if (name.size() == 12 && text::AsciiUpper(name) == "DESCRIPT.ION" && Exists(folder + e->d_name)) {
             return folder + e->d_name;
         }
     }
@@ -75,14 +81,18 @@ void DescriptIonTable::Parse(std::string_view text) {
     }
 }
 
-void DescriptIonTable::Load(const std::string& folder) {
+std::optional<ReadFailure> DescriptIonTable::Load(const std::string& folder) {
+    Clear();
     const std::string path = FindDescriptIon(folder);
-    if (path.empty()) {
-        Clear();
-        return;
+    if (path.empty()) return std::nullopt;
+    const InputFile file(path);
+    if (!file.IsOpen()) {
+        const std::string reason = file.FailureReason();
+        if (reason.empty()) return std::nullopt;
+        return ReadFailure{path, reason};
     }
-    InputFile file(path);
-    Parse(file.IsOpen() ? file.Head(kMaxDescriptIonBytes) : std::string());
+    Parse(file.Head(kMaxDescriptIonBytes));
+    return std::nullopt;
 }
 
 std::optional<std::string> DescriptIonTable::Lookup(std::string_view fileName) const {

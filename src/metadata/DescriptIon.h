@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "metadata/ByteSource.h"
+
 namespace tabulo {
 
 // The names and descriptions of one folder's descript.ion file, in the order of its lines.
@@ -15,8 +17,9 @@ class DescriptIonTable {
     // Reads the lines of a descript.ion text (lines end at CR, LF or CR LF).
     void Parse(std::string_view text);
     // Reads folder + "descript.ion" (a differently cased "DESCRIPT.ION" too); marks the table
-    // absent when there is none.
-    void Load(const std::string& folder);
+    // absent when there is none, or when the one there cannot be read (it is then returned, with
+    // the reason: a FIFO or a device is never read).
+    std::optional<ReadFailure> Load(const std::string& folder);
     void Clear();
 
     bool Present() const { return present_; }

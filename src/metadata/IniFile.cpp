@@ -49,8 +49,12 @@ std::optional<std::string> IniValue(std::string_view text, std::string_view sect
 }
 
 std::string UrlComment(const std::string& path) {
-    InputFile file(path);
+    const InputFile file(path);
     if (!file.IsOpen()) return {};
+    return UrlComment(static_cast<const ByteSource&>(file));
+}
+
+std::string UrlComment(const ByteSource& file) {
     const std::string content = file.Head(kMaxIniBytes);
     return text::ShownText(IniValue(content, "InternetShortcut", "URL").value_or(std::string()));
 }

@@ -148,8 +148,12 @@ std::string ShellLinkTarget(std::string_view bytes) {
 }
 
 std::string ShortcutComment(const std::string& path) {
-    InputFile file(path);
+    const InputFile file(path);
     if (!file.IsOpen()) return {};
+    return ShortcutComment(static_cast<const ByteSource&>(file));
+}
+
+std::string ShortcutComment(const ByteSource& file) {
     return ShellLinkTarget(file.Head(kMaxLinkBytes));
 }
 

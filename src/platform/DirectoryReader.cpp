@@ -36,6 +36,11 @@ DirectoryReader::~DirectoryReader() {
     Close();
 }
 
+void DirectoryReader::ReleaseEntries() {
+    std::string().swap(names_);
+    std::vector<Record>().swap(records_);
+}
+
 void DirectoryReader::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -47,6 +52,17 @@ bool DirectoryReader::Read(const std::string& path) {
     Close();
     fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return false;
+    return ReadEntries();
+}
+
+bool DirectoryReader::ReadAt(int parentFd, const char* name, bool followLink) {
+    Close();
+    fd_ = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd_ < 0) return false;
+    return ReadEntries();
+}
+
+bool DirectoryReader::ReadEntries() {
     struct statfs fs {};
     fsKind_ = FsKind::Other;
     if (::fstatfs(fd_, &fs) == 0) {
@@ -103,6 +119,7 @@ void DirectoryReader::Resolve(std::size_t i, bool withBirthTime) {
 
     r.resolved = true;
     r.statOk = ok;
+    r.statError = ok ? 0 : errno;
     r.hasBirthTime = withBirthTime;
     if (!ok) {
         r.kind = r.dtype == DT_DIR ? Kind::Folder : Kind::File;
@@ -185,6 +202,12 @@ void DirectoryReader::Prefetch(const std::vector<std::size_t>& indices, bool wit
     }
     examine(0, half);
     helper.join();
+}
+
+std::string DirectoryReader::LinkTarget(std::size_t i) const {
+    char target[4096];
+    const ssize_t n = ::readlinkat(fd_, names_.data() + records_[i].nameOffset, target, sizeof target);
+    return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
 }
 
 bool DirectoryReader::Stat(std::size_t i, FileStat& out, bool withBirthTime) {

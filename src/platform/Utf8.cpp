@@ -209,12 +209,32 @@ bool EqualIgnoreCase(std::string_view a, std::string_view b) {
     return ToUpper(a) == ToUpper(b);
 }
 
-void ReplaceControls(std::string& s) {
-    for (char& c : s) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) continue;
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) c = '?';
+void ReplaceControls(std::string& s, std::string_view keep) {
+    auto isReplaced = [keep](unsigned char b) {
+        return (b < 0x20 || b == 0x7F) && keep.find(static_cast<char>(b)) == std::string_view::npos;
+    };
+    // A C1 control is two bytes in UTF-8 (C2 80 to C2 9F) and one "?": only then does the text
+    // get shorter. Most texts hold none, and no other control either.
+    if (std::memchr(s.data(), 0xC2, s.size()) == nullptr) {
+        for (char& c : s) {
+            if (isReplaced(static_cast<unsigned char>(c))) c = '?';
+        }
+        return;
     }
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (isReplaced(b)) {
+            s[out++] = '?';
+        } else if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+            s[out++] = '?';
+            ++i;
+        } else {
+            s[out++] = s[i];
+        }
+    }
+    s.resize(out);
 }
 
 void AppendHtmlEscaped(std::string& out, std::string_view s) {

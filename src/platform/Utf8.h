@@ -44,9 +44,10 @@ std::string ToLower(std::string_view s);
 // Equal when the upper-case forms are equal.
 bool EqualIgnoreCase(std::string_view a, std::string_view b);
 
-// Replaces control characters (C0 and DEL) by '?', so a file name holding a line break cannot
-// split a line of the list.
-void ReplaceControls(std::string& s);
+// Replaces control characters (C0, DEL and the C1 controls U+0080 to U+009F) by '?', so a file
+// name holding a line break cannot split a line of the list, nor a text send commands to a
+// terminal. The characters in `keep` (a tab, line breaks) are left.
+void ReplaceControls(std::string& s, std::string_view keep = {});
 
 // Escapes &, <, > and " for HTML text.
 std::string HtmlEscape(std::string_view s);

@@ -42,6 +42,8 @@ std::optional<std::string> FindProfile(SettingsStore& store, std::string_view na
 }
 
 bool UsableProfileName(std::string_view name) {
+    // A backslash would make nested keys, a profile the load dialog could not offer.
+    if (name.find('\\') != std::string_view::npos) return false;
     std::vector<std::string> names;
     return RegistryTree::SplitPath(SettingsKey(name), names);
 }

@@ -294,9 +294,17 @@ std::string DataText(const RegistryValue& v) {
     return {};
 }
 
+// The key line's text for a key path: below the root's name where the path alone would read back
+// as something else (a deletion "[-...]", or the root's own name).
+std::string KeyLineText(const std::string& path) {
+    const bool ambiguous = (!path.empty() && path[0] == '-') || utf8::EqualIgnoreCase(path, kUserRoot) ||
+                           StartsWithIgnoreCase(path, std::string(kUserRoot) + "\\");
+    return ambiguous ? std::string(kUserRoot) + "\\" + path : path;
+}
+
 void WriteKey(const RegistryKey& key, const std::string& path, bool isRoot, std::string& out) {
     if (!key.values.empty() || (!isRoot && key.subkeys.empty())) {
-        out += "[" + (isRoot ? std::string(kUserRoot) : path) + "]\n";
+        out += "[" + (isRoot ? std::string(kUserRoot) : KeyLineText(path)) + "]\n";
         for (const RegistryValue& v : key.values) {
             out += (v.name.empty() ? std::string("@") : Quoted(v.name)) + "=" + DataText(v) + "\n";
         }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/Utf8.h"
+#include "platform/WriteTarget.h"
 
 namespace tabulo {
 
@@ -26,23 +27,32 @@ constexpr int kMaxBackups = 100;
 
 struct FileContent {
     bool exists = false;
-    int error = 0;  // errno of a failed read; 0 when read (or absent)
+    int error = 0;         // errno of a failed read; 0 when read (or absent)
+    bool special = false;  // a FIFO, device or socket: never read
     std::string bytes;
     mode_t mode = 0600;
+
+    std::string Problem() const { return special ? "not a regular file" : error != 0 ? std::strerror(error) : ""; }
 };
 
 FileContent ReadWhole(const std::string& path) {
     FileContent content;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno != ENOENT) content.error = errno;
+        if (errno == ENXIO)
+            content.special = true;  // a socket
+        else if (errno != ENOENT)
+            content.error = errno;
         return content;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         content.error = errno;
+    } else if (S_ISDIR(st.st_mode)) {
+        content.error = EISDIR;
     } else if (!S_ISREG(st.st_mode)) {
-        content.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        content.special = true;
     } else if (st.st_size > kMaxFileSize) {
         content.error = EFBIG;
     } else {
@@ -65,30 +75,6 @@ FileContent ReadWhole(const std::string& path) {
     return content;
 }
 
-// The file a write replaces: a symbolic link is followed, so that a settings file kept elsewhere
-// (and linked here) is updated in place of the link being replaced by a file.
-std::string WriteTarget(std::string path) {
-    for (int hops = 0; hops < 16; ++hops) {
-        char target[4096];
-        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-        if (n < 0) break;
-        std::string next(target, static_cast<std::size_t>(n));
-        if (next.empty() || next[0] != '/') {
-            const auto slash = path.rfind('/');
-            next = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + next;
-        }
-        path = std::move(next);
-    }
-    return path;
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 std::string BaseName(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -99,7 +85,7 @@ bool MakeFolders(const std::string& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode) || (errno = ENOTDIR, false);
     if (errno != ENOENT) return false;
-    const std::string parent = FolderOf(folder);
+    const std::string parent = FolderOfPath(folder);
     if (parent != folder && !MakeFolders(parent)) return false;
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
@@ -158,7 +144,7 @@ std::string TempPrefix(const std::string& target) {
 // Removes temporary files that a writer killed before its rename left behind. Runs under the lock,
 // so no live writer owns one.
 void RemoveStaleTemps(const std::string& target) {
-    const std::string folder = FolderOf(target);
+    const std::string folder = FolderOfPath(target);
     const std::string prefix = TempPrefix(target);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
@@ -192,7 +178,7 @@ bool KeepDamagedCopy(const std::string& target, const FileContent& content) {
 // Replaces the file by `text`: temporary file in the same folder, fsync, rename over the file,
 // fsync of the folder so the rename itself survives a crash.
 bool ReplaceFile(const std::string& target, const std::string& text, mode_t mode) {
-    const std::string folder = FolderOf(target);
+    const std::string folder = FolderOfPath(target);
     std::string temp = folder + "/" + TempPrefix(target) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
@@ -243,7 +229,9 @@ std::string SettingsStore::DefaultPath() {
 }
 
 RegistryTree SettingsStore::Read(bool* damaged) const {
-    return ParseContent(ReadWhole(path_), damaged);
+    const FileContent content = ReadWhole(path_);
+    if (readProblem_.empty()) readProblem_ = content.Problem();
+    return ParseContent(content, damaged);
 }
 
 std::unique_ptr<StoreKey> SettingsStore::OpenKey(std::string_view path, bool create) {
@@ -272,14 +260,20 @@ bool SettingsStore::Fail(const std::string& reason) {
 
 bool SettingsStore::Commit(const std::string& keyPath, bool create, const std::vector<WriteOp>& ops) {
     if (!writable_ || (ops.empty() && !create)) return true;
-    const std::string target = WriteTarget(path_);
-    if (!MakeFolders(FolderOf(target))) return Fail(std::strerror(errno));
+    // A settings file kept elsewhere and linked here is updated, and the link stays.
+    const std::string target = ResolveWriteTarget(path_);
+    if (!MakeFolders(FolderOfPath(target))) return Fail(std::strerror(errno));
     const FileLock lock(target);
     if (!lock.Locked()) {
         return Fail(lock.Error() == EBUSY ? "another program holds its lock" : std::strerror(lock.Error()));
     }
     const FileContent content = ReadWhole(target);
-    if (content.error != 0) return Fail(std::string("the file cannot be read: ") + std::strerror(content.error));
+    if (const std::string problem = content.Problem(); !problem.empty()) {
+        return Fail("the file cannot be read: " + problem);
+    }
+    if (content.exists) {
+        if (const int error = ReplaceError(target)) return Fail(std::strerror(error));
+    }
     bool damaged = false;
     RegistryTree tree = ParseContent(content, &damaged);
     const std::string before = tree.Serialize();

@@ -48,6 +48,11 @@ class SettingsStore {
     // a path that cannot name a key (an empty name between backslashes, a control character).
     std::unique_ptr<StoreKey> OpenKey(std::string_view path, bool create);
 
+    // Why the file, which is there, could not be read ("Permission denied", "not a regular file",
+    // "File too large"), the first time it could not; empty while it could be read or is absent.
+    // An unreadable file reads as an empty store and is never replaced.
+    const std::string& ReadProblem() const { return readProblem_; }
+
     // The message of the last write that failed ("cannot save settings to '...': ..."), or empty.
     const std::string& LastError() const { return lastError_; }
     void ClearError() { lastError_.clear(); }
@@ -75,6 +80,7 @@ class SettingsStore {
     std::string path_;
     bool writable_ = true;
     std::string lastError_;
+    mutable std::string readProblem_;
 };
 
 // An open key of the store. Reads see the file as it was when the key was opened plus this key's

@@ -50,6 +50,22 @@ TEST_F(CatalogCliTest, ImportOptionFormsListTheCatalogWithTheIncludePattern) {
     }
 }
 
+// On a terminal the live status line is cleared when the import ends, as after a folder run, and
+// the closing status stands on a line of its own.
+TEST_F(CatalogCliTest, TheStatusLineIsClearedAfterTheImport) {
+    test::IsolateSettings();
+    StringSink out;
+    std::ostringstream err;
+    const Locale locale;
+    CliIo io{out, err};
+    io.locale = &locale;
+    io.errIsTerminal = true;
+    EXPECT_EQ(0, RunCli({"-i" + catalog}, io));
+    const std::string shown = err.str();
+    EXPECT_EQ(0u, shown.find("\r\x1b[KScanning disk1.idx")) << shown;
+    EXPECT_EQ("\r\x1b[K2 files found\n", shown.substr(shown.rfind('\r')));
+}
+
 TEST_F(CatalogCliTest, SettingsApplyToTheCatalog) {
     const struct {
         std::vector<std::string> options;

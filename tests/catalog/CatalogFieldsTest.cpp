@@ -1,9 +1,12 @@
 #include "catalog/CatalogFields.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "catalog/CatalogFile.h"
 #include "platform/TabuloError.h"
+#include "support/ChildProcess.h"
 #include "support/TempTree.h"
 
 namespace tabulo {
@@ -50,7 +53,7 @@ TEST(ParseCatalogSize, ReadsWholeNumbersIn64Bits) {
         {"2147483647", 2147483647},
         {"3221225472", 3221225472},
         {"9223372036854775807", INT64_MAX},
-        {"-5", -5},
+        {"-5", std::nullopt},
         {"+5", 5},
         {"", std::nullopt},
         {"12a", std::nullopt},
@@ -86,11 +89,15 @@ TEST(CatalogPath, FolderAndName) {
     }
 }
 
-std::vector<std::string> LinesOf(const CatalogFile& file) {
+std::vector<std::string> LinesOf(CatalogFile& file) {
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < file.LineCount(); ++i)
-        lines.emplace_back(file.Line(i));
+    for (std::string_view line; file.NextLine(line);)
+        lines.emplace_back(line);
     return lines;
+}
+
+std::vector<std::string> LinesOf(CatalogFile&& file) {
+    return LinesOf(file);
 }
 
 TEST(CatalogFile, SplitsLinesAtCrLfOrBoth) {
@@ -118,29 +125,39 @@ TEST(CatalogFile, SplitsLinesAtCrLfOrBoth) {
 
 TEST(CatalogFile, LinesSurviveAMove) {
     CatalogFile file = CatalogFile::FromText("ab\r\ncd\xE9");  // short enough to sit inside the string
-    const CatalogFile moved = std::move(file);
+    CatalogFile moved = std::move(file);
     EXPECT_EQ((std::vector<std::string>{"ab", "cd\xC3\xA9"}), LinesOf(moved));
 }
 
+// Only a regular file is read: a FIFO would block and a device never end (-i /dev/zero). The
+// child process fails the test after 10 s instead of hanging it.
 TEST(CatalogFile, ReadErrorsNameTheFileAndTheReason) {
     test::TempTree tree;
     tree.Folder("folder.idx");
-    const struct {
-        std::string path, expected;
-    } cases[] = {
-        {tree.Path("missing.idx"), "cannot read catalog '" + tree.Path("missing.idx") + "': No such file or directory"},
-        {tree.Path("folder.idx"), "cannot read catalog '" + tree.Path("folder.idx") + "': Is a directory"},
-        {"", "cannot read catalog '': No such file or directory"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        try {
-            CatalogFile file(c.path);
-            ADD_FAILURE() << "no error";
-        } catch (const TabuloError& e) {
-            EXPECT_EQ(c.expected, e.what());
-        }
-    }
+    ASSERT_EQ(0, ::mkfifo(tree.Path("fifo.idx").c_str(), 0644));
+    ASSERT_EQ(0, ::mknod(tree.Path("zero.idx").c_str(), S_IFCHR | 0666, ::makedev(1, 5))) << "tests run as root";
+    const test::ChildResult child = test::RunInChild(
+        [&] {
+            std::string messages;
+            for (const std::string name : {"missing.idx", "folder.idx", "fifo.idx", "zero.idx", ""}) {
+                try {
+                    CatalogFile file(name.empty() ? name : tree.Path(name));
+                    std::string_view line;
+                    file.NextLine(line);
+                    messages += "no error\n";
+                } catch (const TabuloError& e) {
+                    messages += std::string(e.what()) + "\n";
+                }
+            }
+            return messages;
+        },
+        false, 10);
+    EXPECT_TRUE(child.ok) << child.output;
+    EXPECT_EQ("cannot read catalog '" + tree.Path("missing.idx") + "': No such file or directory\n" +
+                  "cannot read catalog '" + tree.Path("folder.idx") + "': Is a directory\n" + "cannot read catalog '" +
+                  tree.Path("fifo.idx") + "': not a regular file\n" + "cannot read catalog '" + tree.Path("zero.idx") +
+                  "': not a regular file\n" + "cannot read catalog '': No such file or directory\n",
+              child.output);
 }
 
 }  // namespace

@@ -251,6 +251,7 @@ TEST_F(CatalogImportTest, SizeThatIsNoNumberStopsWithTheLine) {
         {"C:\\B\\y.txt/ 12/d", " 12"},
         {"C:\\B\\y.txt", ""},
         {"C:\\B\\y.txt/9223372036854775808/d", "9223372036854775808"},
+        {"C:\\B\\y.txt/-5/d", "-5"},  // a size is never negative
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.badLine);
@@ -262,6 +263,29 @@ TEST_F(CatalogImportTest, SizeThatIsNoNumberStopsWithTheLine) {
         EXPECT_EQ("1 files found", observer.panel1.back());
         EXPECT_FALSE(state.SubfolderList.has_value());
     }
+}
+
+// Sizes are added up per folder; the line whose size would take the sum beyond 64 bits stops the
+// import with its number.
+TEST_F(CatalogImportTest, SizesThatWouldOverflowTheSumStopWithTheLine) {
+    settings.ListOptions.FolderSummary = false;
+    const ImportResult result = Import(
+        "C:\\A\\x.txt/9223372036854775807/d\r\nC:\\B\\y.txt/9223372036854775807/d\r\n"
+        "C:\\B\\z.txt/1/d\r\n");
+    EXPECT_EQ("line 3 of '" + tree.Path("disk.idx") + "': the sizes of the folder add up to more than " +
+                  "9223372036854775807 bytes",
+              result.error);
+    EXPECT_EQ((Lines{"", "Directory of C:\\A", "", "x.txt"}), Paragraphs());
+}
+
+// A catalog is read line by line: a line longer than 64 KiB is refused with its number, and so is
+// never held whole.
+TEST_F(CatalogImportTest, OverlongLinesAreRefusedWithTheirNumber) {
+    settings.ListOptions.FolderSummary = false;
+    const ImportResult result =
+        Import("C:\\A\\x.txt/5/d\r\nC:\\B\\y.txt/5/d\r\nC:\\C\\z.txt/5/d>" + std::string(70000, 'x') + "\r\n");
+    EXPECT_EQ("line 3 of '" + tree.Path("disk.idx") + "': longer than 65536 bytes", result.error);
+    EXPECT_EQ((Lines{"", "Directory of C:\\A", "", "x.txt"}), Paragraphs());
 }
 
 TEST_F(CatalogImportTest, FilteredOutLinesAreNotRead) {

@@ -34,6 +34,18 @@ class CliFormats : public ::testing::Test {
     test::TempTree tree;
 };
 
+// Format flags set by name add up in command-line order, each changing the choice before it.
+TEST_F(CliFormats, FormatFlagsSetByNameAddUpInOrder) {
+    const CliResult html = RunWith({"--no-summary", "--set", "rbHTML=on", "--set", "rbNormal=off", "--pattern",
+                                    "<tr><td>%NAME</td></tr>", tree.Root()});
+    EXPECT_EQ(0, html.status) << html.err;
+    EXPECT_EQ(0u, html.out.find("<html>\n")) << html.out;
+    EXPECT_NE(std::string::npos, html.out.find("<table>\n<tr><td>a.txt</td></tr>\n<tr><td>b.txt</td></tr>\n</table>"));
+    const CliResult sdv = RunWith({"--no-header", "--no-summary", "--set", "rbHTML=on", "--set", "rbSDV=on", "--set",
+                                   "rbNormal=off", "--set", "rbHTML=off", "--pattern", "%NAME;%SIZE", tree.Root()});
+    EXPECT_EQ("a.txt;5\nb.txt;1234\n", sdv.out);
+}
+
 TEST_F(CliFormats, FormatConvertsTheGivenOrSimplePattern) {
     struct Row {
         const char* name;

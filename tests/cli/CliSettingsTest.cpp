@@ -12,6 +12,7 @@
 #include "settings/RegistryTree.h"
 #include "settings/SettingsKey.h"
 #include "settings/SettingsStore.h"
+#include "support/ChildProcess.h"
 #include "support/TempTree.h"
 
 namespace tabulo {
@@ -185,7 +186,7 @@ TEST_F(CliSettingsTest, ARunThatIsNotAskedToSaveWritesNothing) {
     const std::string before = test::ReadFile(store);
     struct stat st {};
     ::stat(store.c_str(), &st);
-    Run({"--no-header", "--profile", "", folder});
+    Run({"--no-header", folder});
     Run({"--list-profiles"});
     struct stat after {};
     ::stat(store.c_str(), &after);
@@ -207,12 +208,12 @@ TEST_F(CliSettingsTest, TheEnvironmentNamesTheFileUnlessSettingsDoes) {
 }
 
 TEST_F(CliSettingsTest, ListsTheProfilesSortedIgnoringCase) {
-    for (const char* name : {"photos", "Music", "archive\\2023"}) {
+    for (const char* name : {"photos", "Music", "archive 2023"}) {
         ASSERT_EQ(0, Run({"--save-profile", name}).status);
     }
     const Result r = Run({"--list-profiles"});
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ("archive\nMusic\nphotos\n", r.out);
+    EXPECT_EQ("archive 2023\nMusic\nphotos\n", r.out);
 }
 
 TEST_F(CliSettingsTest, ProblemsAreReportedWithTheirReason) {
@@ -238,6 +239,13 @@ TEST_F(CliSettingsTest, ProblemsAreReportedWithTheirReason) {
          "--no-settings cannot"},
         {"settings off and saving", {"--no-settings", "--save-settings"}, false, 2, "--no-settings cannot"},
         {"unusable profile name", {"--save-profile", "a\\\\b"}, true, 2, "cannot use 'a\\\\b' as a profile name"},
+        {"a backslash would make nested keys",
+         {"--save-profile", "archive\\2023"},
+         true,
+         2,
+         "cannot use 'archive\\2023' as a profile name: it holds a backslash or a control character"},
+        {"an empty name to save under", {"--save-profile", ""}, true, 2, "a profile name cannot be empty"},
+        {"an empty name to load", {"--profile", "", folder}, true, 2, "a profile name cannot be empty"},
         {"nothing to do", {}, true, 2, "no folder given"},
         {"a file that cannot be written",
          {"--settings", tree.Path("a-folder.reg"), "--save-settings"},
@@ -245,12 +253,58 @@ TEST_F(CliSettingsTest, ProblemsAreReportedWithTheirReason) {
          1,
          "cannot save settings to '" + tree.Path("a-folder.reg") + "'"},
     };
+    const std::string stored = test::ReadFile(store);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Result r = Run(row.args, row.withStore);
         EXPECT_EQ(row.status, r.status);
         EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
     }
+    EXPECT_EQ(stored, test::ReadFile(store));  // neither the main settings nor a profile written
+}
+
+// A settings file that is there but cannot be used is named once; the run goes on from the
+// factory settings and never writes the file. A FIFO would block the run: the child process
+// fails the test after 10 s instead of hanging it.
+TEST_F(CliSettingsTest, AnUnusableSettingsFileIsNamedAndLeftAlone) {
+    tree.Folder("folder.reg");
+    ASSERT_EQ(0, ::mkfifo(tree.Path("fifo.reg").c_str(), 0600));
+    tree.File("big.reg", 17 * 1024 * 1024);
+    tree.Text("locked.reg", "[Software\\Quenbright\\Tabulo Pro\\Settings]\n");
+    ASSERT_EQ(0, ::chmod(tree.Root().c_str(), 0777));  // nobody may take the lock beside it
+    ASSERT_EQ(0, ::chmod(tree.Path("locked.reg").c_str(), 0600));
+    const std::string factory = Run({"--no-settings", "--no-header", folder}, false).out;
+    struct Row {
+        const char* file;
+        std::string reason;
+        bool asNobody;
+    };
+    const Row rows[] = {
+        {"folder.reg", "Is a directory", false},
+        {"fifo.reg", "not a regular file", false},
+        {"big.reg", "File too large", false},
+        {"locked.reg", "Permission denied", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string path = tree.Path(row.file);
+        const test::ChildResult child = test::RunInChild(
+            [&] {
+                const Result listed = Run({"--settings", path, "--no-header", folder}, false);
+                const Result saved = Run({"--settings", path, "--kb", "--save-settings"}, false);
+                return std::to_string(listed.status) + "\n" + listed.err + (listed.out == factory ? "factory\n" : "") +
+                       std::to_string(saved.status) + "\n" + saved.err;
+            },
+            row.asNobody, 10);
+        EXPECT_TRUE(child.ok) << child.output;
+        const std::string named = "tabulo-cli: cannot use the settings file '" + path + "': " + row.reason +
+                                  "; the factory settings are used\n";
+        EXPECT_EQ("0\n" + named + "factory\n1\n" + named + "tabulo-cli: cannot save settings to '" + path +
+                      "': the file cannot be read: " + row.reason + "\n",
+                  child.output);
+    }
+    EXPECT_EQ(std::string(17 * 1024 * 1024, '\0'), test::ReadFile(tree.Path("big.reg")));
+    EXPECT_EQ("[Software\\Quenbright\\Tabulo Pro\\Settings]\n", test::ReadFile(tree.Path("locked.reg")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Fixtures.h"
 #include "cli/Cli.h"
 #include "support/CliRunner.h"
 #include "support/TempTree.h"
@@ -91,9 +92,10 @@ TEST(Cli, UsageErrors) {
 TEST(Cli, HelpListsEveryOptionAndSetting) {
     const CliRun run = RunTool({"--help"});
     EXPECT_EQ(0, run.status);
-    for (const char* text : {"--recurse", "--levels N", "--all-levels", "--sort KEY", "--format FORMAT", "--tree",
-                             "--dos", "--locale NAME", "--date-format FMT", "--crlf", "-o, --output FILE", "MaxLength",
-                             "default '30'", "TotalSummary", "ExcludedFolders", "Exit status"}) {
+    for (const char* text :
+         {"--recurse", "--levels N", "--all-levels", "--sort KEY", "--format FORMAT", "--tree", "--dos",
+          "--locale NAME", "--date-format FMT", "--crlf", "-o, --output FILE", "MaxLength", "default '30'",
+          "TotalSummary", "ExcludedFolders", "Exit status", "; 3 when the list", "--follow-links", "FILE.partial"}) {
         EXPECT_NE(std::string::npos, run.out.find(text)) << text;
     }
 }
@@ -123,11 +125,45 @@ TEST(Cli, AwkwardNamesListWithoutHarm) {
     const CliRun run = RunTool({"--no-header", "--no-summary", "--set", "FixedColumns=off", "--pattern", "[%NAME]",
                                 "--sort", "none", "--", tree.Path("-folder")});
     EXPECT_EQ(0, run.status) << run.err;
-    for (const char* line : {"[-rf]\n", "[1001]\n", "[with space]\n", "[new?line]\n",
+    for (const char* line : {"[-rf]\n", "[100%SIZE]\n", "[with space]\n", "[new?line]\n",
                              "[bad\xFF"
                              "byte]\n",
                              "[%s%n]\n"}) {
         EXPECT_NE(std::string::npos, run.out.find(line)) << line;
+    }
+}
+
+// A value is never searched for tokens: names holding one list as they are, in every format,
+// archive members and catalog entries too.
+TEST(Cli, NamesHoldingTokensAreListedAsTheyAre) {
+    test::TempTree tree;
+    tree.Text("d/100%Dateien.zip", test::MakeArchive("zip", {{"50%SIZE%DATE.txt", "x"}}));
+    tree.Text("d.idx", "C:\\Docs\\100%NAME%SIZE.txt/7/1.2.2006>>about %COMM\r\n");
+    const std::vector<std::string> common = {"--no-header",   "--no-summary", "--set",
+                                             "ZipContent=on", "--pattern",    "%NAME %SIZE"};
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"normal", {"--set", "FixedColumns=off", tree.Path("d")}, {"100%Dateien.zip ", "|--> 50%SIZE%DATE.txt 1\n"}},
+        {"html",
+         {"--format", "html", tree.Path("d")},
+         {"<td>100%Dateien.zip</td>", "<td>|--&gt; 50%SIZE%DATE.txt</td>"}},
+        {"sdv", {"--format", "sdv", tree.Path("d")}, {"\"100%Dateien.zip\";", "\"|--> 50%SIZE%DATE.txt\";\"1\""}},
+        {"catalog",
+         {"--pattern", "%NAME|%COMM", "--set", "FixedColumns=off", "-i" + tree.Path("d.idx")},
+         {"100%NAME%SIZE.txt|about %COMM\n"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args = common;
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const CliRun run = RunTool(args);
+        EXPECT_EQ(0, run.status) << run.err;
+        for (const std::string& line : row.lines)
+            EXPECT_NE(std::string::npos, run.out.find(line)) << line << " in\n" << run.out;
     }
 }
 

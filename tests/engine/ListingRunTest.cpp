@@ -2,11 +2,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "document/Document.h"
 #include "engine/ListingRun.h"
 #include "format/Listing.h"
 #include "platform/Utf8.h"
+#include "support/ChildProcess.h"
 #include "support/Fakes.h"
 #include "support/TempTree.h"
 
@@ -79,7 +81,7 @@ TEST_F(ListingRunTest, TotalSummaryOfAnEmptyFolder) {
     volumes.freeBytes = 1048576;
     const Lines lines = Run(s);
     const Lines tail(lines.end() - 5, lines.end());
-    EXPECT_EQ((Lines{"", " Total summary:", " 0 file(s) found", " Total file size  KB", " 1.024 KB free"}), tail);
+    EXPECT_EQ((Lines{"", " Total summary:", " 0 file(s) found", " Total file size 0 KB", " 1.024 KB free"}), tail);
     EXPECT_EQ(" Total file size 0 bytes", *(lines.end() - 6));
 }
 
@@ -183,6 +185,11 @@ TEST_F(ListingRunTest, FiltersAndExclusions) {
     s.ExcludedFolders = {tree.Path("Temp/")};
     s.ExcludedFileNames = {"U.TXT"};
     EXPECT_EQ((Lines{"a.txt", "v.txt"}), Run(s));
+
+    // The start folder is tested as it was chosen, without a final "/".
+    s.IncludeFolders = false;
+    s.ExcludedFolders = {tree.Root()};
+    EXPECT_EQ(Lines{}, Run(s));
 }
 
 TEST_F(ListingRunTest, FoldersOnly) {
@@ -289,7 +296,7 @@ TEST_F(ListingRunTest, AnErrorEndsTheWalkButNotTheList) {
     s.rbNormal = false;
     const Lines lines = Run(s);
     EXPECT_EQ("System Error.  Code: 5.\r\nAccess denied", result.error);
-    EXPECT_EQ((Lines{"<br>", "<p><b>Total summary:</b><br>", "0 files found<br>", "Total file size  KB<br>",
+    EXPECT_EQ((Lines{"<br>", "<p><b>Total summary:</b><br>", "0 files found<br>", "Total file size 0 KB<br>",
                      "0 KB free</p>", "</body>", "</html>"}),
               lines);
     EXPECT_TRUE(observer.htmlFinished);
@@ -306,6 +313,7 @@ TEST_F(ListingRunTest, HtmlPage) {
     const Lines expected = {
         "<html>",
         "<head>",
+        "<meta charset=\"utf-8\">",
         "<title>Directory of " + escaped + "</title>",
         "<style>body { font-family : Verdana,arial,helvetica; }</style>",
         "</head>",
@@ -342,16 +350,38 @@ TEST_F(ListingRunTest, VolumeLine) {
     EXPECT_EQ("Startdir is " + tree.Root(), Run(s).at(0));
 }
 
-TEST_F(ListingRunTest, UnreadableFolderIsListedEmpty) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+// Root reads every folder: the run is made as the user nobody, who may not read this one.
+TEST_F(ListingRunTest, UnreadableFolderIsListedEmptyAndNamed) {
     tree.File("locked/secret.txt");
     tree.File("open.txt");
-    ::chmod(tree.Path("locked").c_str(), 0);
-    ListSettings s;
-    s.IncludeFolders = true;
-    const Lines lines = Run(s);
-    EXPECT_EQ((Lines{" 1 file(s) found", " Total file size 0 bytes", " 0 file(s) found", " Total file size 0 bytes"}),
-              Starting(lines, " "));
+    ASSERT_EQ(0, ::chmod(tree.Root().c_str(), 0755));
+    ASSERT_EQ(0, ::chmod(tree.Path("locked").c_str(), 0));
+    class NamingObserver : public RunObserver {
+      public:
+        std::string named;
+        void FolderUnreadable(std::string_view path, int error) override {
+            named += std::string(path) + ": " + std::strerror(error) + "\n";
+        }
+    };
+    const test::ChildResult child = test::RunAsNobody([this] {
+        ListSettings s;
+        s.IncludeFolders = true;
+        NamingObserver naming;
+        state.StartDir = tree.Root();
+        ListingServices services;
+        services.locale = &locale;
+        services.volumes = &volumes;
+        services.observer = &naming;
+        ListFolder(s, state, document, services);
+        std::string summary;
+        for (const std::string& line : Starting(test::Lines(document), " "))
+            summary += line + "\n";
+        return summary + naming.named;
+    });
+    EXPECT_TRUE(child.ok) << child.output;
+    EXPECT_EQ(" 1 file(s) found\n Total file size 0 bytes\n 0 file(s) found\n Total file size 0 bytes\n" +
+                  tree.Path("locked") + ": Permission denied\n",
+              child.output);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class ListPrinterTest : public ::testing::Test {
     NoAutoComments comments;
 };
 
-TEST_F(ListPrinterTest, TokensAreReplacedInOrderIgnoringCase) {
+TEST_F(ListPrinterTest, TokensOfThePatternAreFilledIgnoringCase) {
     settings.FixedColumns = false;
     struct Row {
         const char* name;
@@ -55,13 +55,17 @@ TEST_F(ListPrinterTest, TokensAreReplacedInOrderIgnoringCase) {
         Lines lines;
     };
     const Row rows[] = {
-        {"a token inside a name is replaced too", "%NAME %SIZE", Item("100%SIZE.txt", 5), {"1005.txt 5"}},
+        {"a token inside a name stays text", "%NAME %SIZE", Item("100%SIZE.txt", 5), {"100%SIZE.txt 5"}},
         {"lower and mixed case tokens", "%name|%Size|%fExT", Item("a.TXT", 7), {"a.TXT|7|.TXT"}},
         {"\\n starts a new paragraph", "%NAME\\n  %SIZE", Item("x", 1), {"x", "  1"}},
         {"%TIME is removed, %DATE holds date and time", "[%DATE][%TIME]", Item("x"), {"[02.01.2020 ][]"}},
         {"%PATH ends in a separator", "%PATH%NAME", Item("f"), {"/data/f"}},
         {"literal text and unknown tokens stay", "COPY %NAME A: %FOO", Item("f"), {"COPY f A: %FOO"}},
-        {"a name that forms a later token", "%%NAME", Item("FILE_VER"), {""}},
+        {"a name after a % forms no token", "%%NAME", Item("FILE_VER"), {"%FILE_VER"}},
+        {"a name before pattern text forms no token", "%NAMEX %%name%DATE", Item("%"), {"%X %%02.01.2020 "}},
+        {"the first token in order wins: %NAMEX is %NAME and X", "%NAMEX", Item("f"), {"fX"}},
+        {"the removed %TIME joins its neighbours into a later token", "[%%TIMEFEXT]", Item("a.txt"), {"[.txt]"}},
+        {"... but not into an earlier one", "[%%TIMENAME]", Item("a.txt"), {"[%NAME]"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -153,7 +157,7 @@ TEST_F(ListPrinterTest, ShortNames) {
 TEST_F(ListPrinterTest, MetadataTokensWithoutReaders) {
     settings.FixedColumns = false;
     settings.ActivePattern = "[%IPTC_DAT][%MP3_TIT][%FILE_VER][%COMM]";
-    EXPECT_EQ((Lines{"[30.12.1899][][][]"}), Print({Item("photo.jpg")}));
+    EXPECT_EQ((Lines{"[][][][]"}), Print({Item("photo.jpg")}));  // no date is shown as none
 }
 
 // Fills the records as a reader would and counts its calls.
@@ -190,6 +194,77 @@ TEST_F(ListPrinterTest, AutoCommentsAreReadOnlyWhenTheLineAsksForThem) {
     EXPECT_EQ(1, counting.calls);  // no token asks for it: the file is not opened
 }
 
+// Gives every file the same comment and metadata, as a reader would have found them.
+class FixedComments : public AutoCommentsSource {
+  public:
+    std::string comment;
+    MetadataRecords found;
+    void CheckDesctriptIonFile(const std::string&) override {}
+    std::string AutoComments(const std::string&, const ListSettings&, MetadataRecords& records) override {
+        records = found;
+        return comment;
+    }
+};
+
+// Whatever a file holds, one file is one line: control characters from its contents become "?".
+TEST_F(ListPrinterTest, TextFromInsideFilesNeverBreaksTheLine) {
+    FixedComments comments;
+    comments.found.id3.Title = "Song\r\nforged line\x1b[2J";
+    comments.found.iptc.Caption = "Line one\r\nLine two";
+    settings.FixedColumns = false;
+    settings.UseAutoComments = true;
+    settings.ActivePattern = "%NAME|%COMM|%MP3_TIT";
+    auto print = [&](std::vector<TFileItem> items, bool fromCatalog = false) {
+        document.Clear();
+        ListPrinter printer(settings, state, document, locale, shortNames, comments, 2026);
+        printer.PrintList(items, "/d/", settings.ListOptions, fromCatalog, 0, 0, 1);
+        return test::Lines(document);
+    };
+    comments.comment = std::string("a\tb\x07") + '\0' + "c\x7f\xc2\x9b";  // tab, BEL, NUL, DEL, CSI
+    EXPECT_EQ((Lines{"x.mp3|a\tb??c??|Song??forged line?[2J"}), print({Item("x.mp3")}));
+
+    // A catalog's entries are text from a file as well.
+    TFileItem entry = NewCurrentItem("y.txt", "1.1.2006\x1b[31m", 0, "", 0);
+    entry.Comment = "note\x07\x1b]0;title\x07";
+    settings.ActivePattern = "%NAME|%DATE|%COMM";
+    EXPECT_EQ((Lines{"y.txt|1.1.2006?[31m |note??]0;title?"}), print({entry}, true));
+
+    // The caption keeps its own line breaks where the long-caption mode keeps them, except in a
+    // delimited list; a tab there could pass for a separator.
+    comments.comment = comments.found.iptc.Caption;
+    settings.ActivePattern = "%NAME|%COMM|%IPTC_CAP";
+    settings.LongCaption = 1;
+    EXPECT_EQ((Lines{"p.jpg|Line one", "Line two|Line one", "Line two"}), print({Item("p.jpg")}));
+    settings.LongCaption = 2;
+    EXPECT_EQ((Lines{"p.jpg|Line one??Line two|Line one??Line two"}), print({Item("p.jpg")}));
+    settings.LongCaption = 1;
+    settings.rbSDV = true;
+    settings.rbNormal = false;
+    comments.found.iptc.Caption = comments.comment = "tab\there\r\nnext";
+    EXPECT_EQ((Lines{"p.jpg|tab?here??next|tab?here??next"}), print({Item("p.jpg")}));
+}
+
+// The 30 characters of an MP3 field are a column: lists without fixed columns get the text alone.
+TEST_F(ListPrinterTest, Mp3FieldsFillTheirColumnOnlyInFixedColumns) {
+    FixedComments comments;
+    comments.found.id3.Title = "Song" + std::string(26, ' ');
+    comments.found.id3.Genre = "Rock" + std::string(26, ' ');
+    comments.found.id3.Track = "7 ";
+    settings.UseAutoComments = true;
+    settings.ActivePattern = "[%MP3_TIT][%MP3_GEN][%MP3_TRK]";
+    auto print = [&] {
+        document.Clear();
+        ListPrinter printer(settings, state, document, locale, shortNames, comments, 2026);
+        std::vector<TFileItem> items{Item("a.mp3")};
+        printer.PrintList(items, "/d/", settings.ListOptions, false, 0, 0, 1);
+        return test::Lines(document).at(0);
+    };
+    settings.FixedColumns = true;
+    EXPECT_EQ("[Song" + std::string(26, ' ') + "][Rock" + std::string(26, ' ') + "][7 ]", print());
+    settings.FixedColumns = false;
+    EXPECT_EQ("[Song][Rock][7]", print());
+}
+
 TEST_F(ListPrinterTest, FolderHeadersAndSummaries) {
     settings.ListOptions.FolderHeader = true;
     settings.ListOptions.FolderSummary = true;
@@ -207,7 +282,7 @@ TEST_F(ListPrinterTest, FolderHeadersAndSummaries) {
     EXPECT_EQ("Directory of Sub", Print({}, "/Sub/").at(1));
 
     settings.ListOptions.KB = true;
-    EXPECT_EQ(" Total file size  KB", Print({}).back());
+    EXPECT_EQ(" Total file size 0 KB", Print({}).back());
     settings.ListOptions.KB = false;
     settings.ActivePattern = "%NAME %dusg";  // only the exact token asks for the disk line
     EXPECT_EQ(" Total file size 1 bytes", Print({Item("a", 1)}).back());

@@ -1,8 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 
 #include "Fixtures.h"
 #include "metadata/ArchiveMembers.h"
 #include "metadata/ZipText.h"
+#include "support/ChildProcess.h"
 #include "support/TempTree.h"
 
 namespace tabulo {
@@ -181,12 +187,91 @@ TEST(ArchiveMembers, ListerReadsFilesAndRefusesOthers) {
     tree.Text("plain.txt", "not an archive");
     tree.Folder("folder.zip");
     LibArchiveLister lister;
-    const auto members = lister.ListMembers(tree.Path("pack.zip"));
+    const auto members = lister.ListMembers(tree.Path("pack.zip"), {});
     ASSERT_TRUE(members.has_value());
     EXPECT_EQ(2u, members->size());
-    EXPECT_FALSE(lister.ListMembers(tree.Path("plain.txt")).has_value());
-    EXPECT_FALSE(lister.ListMembers(tree.Path("folder.zip")).has_value());
-    EXPECT_FALSE(lister.ListMembers(tree.Path("missing.zip")).has_value());
+    EXPECT_FALSE(lister.ListMembers(tree.Path("plain.txt"), {}).has_value());
+    EXPECT_FALSE(lister.ListMembers(tree.Path("folder.zip"), {}).has_value());
+    EXPECT_FALSE(lister.ListMembers(tree.Path("missing.zip"), {}).has_value());
+}
+
+// A zip64 archive of one stored member of `size` zero bytes, written sparse, whose sizes stand only
+// in its data descriptor after the data (and, with `centralDirectory`, in the central directory
+// at the end).
+void WriteSparseZip(const std::string& path, std::int64_t size, bool centralDirectory) {
+    using test::U16Le, test::U32Le;
+    auto u64 = [](std::uint64_t v) {
+        return U32Le(static_cast<std::uint32_t>(v)) + U32Le(static_cast<std::uint32_t>(v >> 32));
+    };
+    const std::string name = "big.bin";
+    const std::string local = U32Le(0x04034b50) + U16Le(45) + U16Le(0x08) + U16Le(0) + U32Le(0) + U32Le(0) +
+                              U32Le(0xFFFFFFFF) + U32Le(0xFFFFFFFF) + U16Le(7) + U16Le(20) + name + U16Le(1) +
+                              U16Le(16) + u64(0) + u64(0);
+    const std::uint64_t dataEnd = local.size() + static_cast<std::uint64_t>(size);
+    std::string tail =
+        U32Le(0x08074b50) + U32Le(0) + u64(static_cast<std::uint64_t>(size)) + u64(static_cast<std::uint64_t>(size));
+    if (centralDirectory) {
+        const std::uint64_t cdStart = dataEnd + tail.size();
+        const std::string cd = U32Le(0x02014b50) + U16Le(45) + U16Le(45) + U16Le(0x08) + U16Le(0) + U32Le(0) +
+                               U32Le(0) + U32Le(0xFFFFFFFF) + U32Le(0xFFFFFFFF) + U16Le(7) + U16Le(28) + U16Le(0) +
+                               U16Le(0) + U16Le(0) + U32Le(0) + U32Le(0) + name + U16Le(1) + U16Le(24) +
+                               u64(static_cast<std::uint64_t>(size)) + u64(static_cast<std::uint64_t>(size)) + u64(0);
+        tail += cd;
+        const std::uint64_t eocd64 = cdStart + cd.size();
+        tail += U32Le(0x06064b50) + u64(44) + U16Le(45) + U16Le(45) + U32Le(0) + U32Le(0) + u64(1) + u64(1) +
+                u64(cd.size()) + u64(cdStart);
+        tail += U32Le(0x07064b50) + U32Le(0) + u64(eocd64) + U32Le(1);
+        tail += U32Le(0x06054b50) + U16Le(0) + U16Le(0) + U16Le(0xFFFF) + U16Le(0xFFFF) + U32Le(0xFFFFFFFF) +
+                U32Le(0xFFFFFFFF) + U16Le(0);
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(static_cast<ssize_t>(local.size()), ::pwrite(fd, local.data(), local.size(), 0));
+    EXPECT_EQ(static_cast<ssize_t>(tail.size()), ::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(dataEnd)));
+    ::close(fd);
+}
+
+// Zip members come from the central directory: a member whose sizes follow its data is never
+// read through, however large (the test fails after 20 s instead of reading 5 TB).
+TEST(ArchiveMembers, ZipMembersComeFromTheCentralDirectory) {
+    test::TempTree tree;
+    const std::int64_t fiveTB = std::int64_t{5} << 40;
+    WriteSparseZip(tree.Path("whole.zip"), fiveTB, true);
+    WriteSparseZip(tree.Path("no-directory.zip"), fiveTB, false);
+    const test::ChildResult child = test::RunInChild(
+        [&] {
+            LibArchiveLister lister;
+            std::string result;
+            for (const char* name : {"whole.zip", "no-directory.zip"}) {
+                const auto members = lister.ListMembers(tree.Path(name), {});
+                result += std::string(name) + ":";
+                for (const ArchiveMember& m : members.value_or(std::vector<ArchiveMember>{}))
+                    result += " " + m.name + " " + std::to_string(m.size);
+                result += "\n";
+            }
+            return result;
+        },
+        false, 20);
+    EXPECT_TRUE(child.ok) << child.output;
+    EXPECT_EQ("whole.zip: big.bin " + std::to_string(fiveTB) + "\nno-directory.zip:\n", child.output);
+}
+
+// A stop asked for while libarchive decompresses is honoured within its reads.
+TEST(ArchiveMembers, StopIsHonouredInsideTheReads) {
+    const std::string bomb = test::ZeroBomb(2000);
+    const MemorySource source(bomb);
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<int> asked{0};
+    const auto members = ListArchiveMembers(source, [&] {
+        ++asked;
+        return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100);
+    });
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(1));
+    EXPECT_GT(asked.load(), 1);
+    // What was listed before the stop stays: the member's header came first.
+    ASSERT_TRUE(members.has_value());
+    EXPECT_EQ(1u, members->size());
 }
 
 }  // namespace

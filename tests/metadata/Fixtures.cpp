@@ -227,9 +227,12 @@ std::string MakeArchive(std::string_view kind, const std::vector<std::pair<std::
         archive_write_set_format_zip(a);
     } else if (kind == "7z") {
         archive_write_set_format_7zip(a);
-    } else if (kind == "gz") {
+    } else if (kind == "gz" || kind == "bz2") {
         archive_write_set_format_raw(a);
-        archive_write_add_filter_gzip(a);
+        if (kind == "gz")
+            archive_write_add_filter_gzip(a);
+        else
+            archive_write_add_filter_bzip2(a);
     } else {
         archive_write_set_format_pax_restricted(a);
         if (kind == "tar.gz") archive_write_add_filter_gzip(a);
@@ -256,6 +259,40 @@ std::string MakeArchive(std::string_view kind, const std::vector<std::pair<std::
     archive_write_close(a);
     archive_write_free(a);
     return std::string(buffer.data(), used);
+}
+
+std::string ZeroBomb(int streams) {
+    constexpr std::size_t kStreamBytes = 512 * 1800;
+    // A ustar header of one member that fills every stream but the end-of-archive blocks.
+    std::string header(512, '\0');
+    auto field = [&header](std::size_t offset, std::string_view text) { header.replace(offset, text.size(), text); };
+    auto octal = [](std::uint64_t value, int digits) {
+        std::string text(static_cast<std::size_t>(digits), '0');
+        for (int i = digits - 1; i >= 0 && value > 0; --i, value /= 8)
+            text[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 8);
+        return text;
+    };
+    field(0, "zeros.bin");
+    field(100, "0000644");
+    field(108, "0000000");
+    field(116, "0000000");
+    field(124, octal(static_cast<std::uint64_t>(streams) * kStreamBytes - 1536, 11));
+    field(136, octal(1136073600, 11));
+    field(156, "0");
+    field(257, "ustar");
+    field(263, "00");
+    field(148, "        ");
+    unsigned sum = 0;
+    for (const char c : header)
+        sum += static_cast<unsigned char>(c);
+    field(148, octal(sum, 6));
+    header[154] = '\0';
+    header[155] = ' ';
+    std::string bomb = MakeArchive("bz2", {{"head", header + std::string(kStreamBytes - 512, '\0')}});
+    const std::string zeros = MakeArchive("bz2", {{"zeros", std::string(kStreamBytes, '\0')}});
+    for (int i = 1; i < streams; ++i)
+        bomb += zeros;
+    return bomb;
 }
 
 }  // namespace tabulo::test

@@ -53,10 +53,14 @@ struct LinkParts {
 };
 std::string ShellLink(const LinkParts& parts);
 
-// An archive made by libarchive's writer: "zip", "tar.gz", "7z", "tar", or "gz" (one member's data
-// compressed, no archive). Members whose name ends
-// in "/" are folders.
+// An archive made by libarchive's writer: "zip", "tar.gz", "7z", "tar", or "gz" or "bz2" (one
+// member's data compressed, no archive). Members whose name ends in "/" are folders.
 std::string MakeArchive(std::string_view kind, const std::vector<std::pair<std::string, std::string>>& members,
                         std::int64_t mtime = 1136073600);
+
+// A tar.bz2 archive of `streams` identical bzip2 streams of 900 KiB of zero bytes each (about 50
+// bytes apiece), holding one member of zeros that fills them: listing its members means
+// decompressing every stream, so 2,000 of them keep a reader busy for seconds.
+std::string ZeroBomb(int streams);
 
 }  // namespace tabulo::test

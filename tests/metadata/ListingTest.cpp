@@ -102,9 +102,7 @@ TEST_F(MetadataListing, SettingNamesReachTheReaders) {
          {"--set", "UseAutoComments=on", "--set", "cbMPEG=on", "--pattern",
           "%NAME|%MP3_TIT|%MP3_ART|%MP3_ALB|%MP3_YER|%MP3_COM|%MP3_TRK|%MP3_GEN", "--set", "FixedColumns=off"},
          "song.mp3",
-         "song.mp3|Song                          |Band                          |Disc              "
-         "            "
-         "|2001|Note                          |4 |Rock                          "},
+         "song.mp3|Song|Band|Disc|2001|Note|4|Rock"},
         {"cbImage with every IPTC token, LongCaption 0",
          {"--set", "UseAutoComments=on", "--set", "cbImage=on", "--set", "LongCaption=0", "--set", "FixedColumns=off",
           "--pattern",

@@ -69,9 +69,14 @@ TEST(Utf8, OtherEncodings) {
 }
 
 TEST(Utf8, ControlsAndHtml) {
-    std::string name = "a\nb\rc\td";
+    std::string name =
+        "a\nb\rc\td\x1b[0m\xc2\x9b"
+        "2J\xc3\xa9";
     utf8::ReplaceControls(name);
-    EXPECT_EQ("a?b?c?d", name);
+    EXPECT_EQ("a?b?c?d?[0m?2J\xc3\xa9", name);  // C1 controls too; other characters stay
+    std::string text = "a\tb\r\nc\x07";
+    utf8::ReplaceControls(text, "\t");
+    EXPECT_EQ("a\tb??c?", text);
     EXPECT_EQ("a&amp;b &lt;i&gt; &quot;q&quot;", utf8::HtmlEscape("a&b <i> \"q\""));
 }
 

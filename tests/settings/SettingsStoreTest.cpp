@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "support/ChildProcess.h"
 #include "support/TempTree.h"
 
 namespace tabulo {
@@ -238,6 +239,25 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
+// As cp refuses to overwrite a read-only file, so does the store; root may, so nobody tries.
+TEST_F(SettingsStoreTest, AFileTheUserMayNotWriteIsNeverReplaced) {
+    tree.Text("settings.reg", "[A]\n\"v\"=\"kept\"\n");
+    ASSERT_EQ(0, ::chmod(tree.Root().c_str(), 0777));
+    ASSERT_EQ(0, ::chown(path.c_str(), test::kNobody, test::kNobody));
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0444));
+    const test::ChildResult child = test::RunAsNobody([this] {
+        SettingsStore mine(path);
+        auto key = mine.OpenKey("A", false);
+        if (!key) return std::string("not opened");
+        key->WriteText("v", "new");
+        key->Close();
+        return mine.LastError();
+    });
+    EXPECT_TRUE(child.ok) << child.output;
+    EXPECT_EQ("cannot save settings to '" + path + "': Permission denied", child.output);
+    EXPECT_EQ("[A]\n\"v\"=\"kept\"\n", test::ReadFile(path));
+}
+
 TEST_F(SettingsStoreTest, PathsThatCannotNameAKeyOpenNothing) {
     for (const char* bad : {"", "A\\\\B", "A\\", "\\A", "A\\line\nbreak"}) {
         SCOPED_TRACE(bad);
@@ -389,6 +409,26 @@ std::string RandomFile(std::mt19937& random) {
         return utf16;
     }
     return file;
+}
+
+// Found by fuzzing: a key named like a deletion ("-o") or like the root itself was written so that
+// it read back as another line.
+TEST(RegistryTree, KeysNamedLikeOtherLinesReadBackAsTheSameKeys) {
+    for (const std::string path : {"-o", "HKEY_CURRENT_USER", "hkey_current_user\\Sub", "-\\x"}) {
+        SCOPED_TRACE(path);
+        bool damaged = true;
+        const RegistryTree tree = RegistryTree::Parse("[HKEY_CURRENT_USER\\" + path + "]\n\"v\"=\"x\"\n", damaged);
+        ASSERT_FALSE(damaged);
+        const std::string written = tree.Serialize();
+        bool damagedAgain = true;
+        const RegistryTree again = RegistryTree::Parse(written, damagedAgain);
+        EXPECT_FALSE(damagedAgain) << written;
+        EXPECT_EQ(written, again.Serialize());
+        const RegistryKey* key = again.Find("HKEY_CURRENT_USER\\" + path);
+        ASSERT_NE(nullptr, key);
+        ASSERT_NE(nullptr, key->FindValue("v"));
+        EXPECT_EQ("x", key->FindValue("v")->text);
+    }
 }
 
 TEST(RegistryTree, AnyInputParsesWithoutHarmAndWhatItWritesReadsBackTheSame) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tabulo::test {
 
@@ -35,6 +36,9 @@ class TempTree {
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+
+// The names in a folder, sorted (temporary files left behind show up here).
+std::vector<std::string> NamesIn(const std::string& folder);
 
 // Seconds since 1970 of a UTC date and time.
 std::int64_t UtcTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
