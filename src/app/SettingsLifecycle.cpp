@@ -1,9 +1,15 @@
 #include "app/SettingsLifecycle.h"
 
+#include "settings/SettingsKey.h"
+
 namespace tabulo {
 
 void StartUpSettings(SettingsStore& store, SettingsWindows& windows) {
     MainWindowState& main = windows.main;
+    // On a first start there is nothing to read, and every control keeps its default: the
+    // exclusion load below makes the main key, where the font's second reading would otherwise
+    // find no "FontName" and empty the font box.
+    const bool firstStart = store.OpenKey(SettingsKey({}), false) == nullptr;
 
     main.PrepareForReading();
     if (windows.mode) windows.mode->SetSimpleMode();
@@ -21,7 +27,7 @@ void StartUpSettings(SettingsStore& store, SettingsWindows& windows) {
 
     main.LoadExclusionLists(store);
     main.ApplyOptions(windows.options);
-    main.ReadRegFont(store, {});
+    if (!firstStart) main.ReadRegFont(store, {});
 }
 
 void SaveSettingsAtExit(SettingsStore& store, SettingsWindows& windows) {

@@ -57,10 +57,12 @@ TEST_F(SettingsLifecycleTest, FirstStartReadsNothingAndMakesOnlyTheExclusionSubk
     EXPECT_EQ((Strings{"ExcludeExtensions", "ExcludeFilenames", "ExcludeFolders"}),
               store.OpenKey(kMainKey, false)->SubkeyNames());
     EXPECT_EQ(Strings{}, store.OpenKey(kMainKey, false)->ValueNames());
+    EXPECT_EQ("Courier New", first.main.Settings().FontName);  // the font box shows its default
 
     first.Exit();
     EXPECT_EQ("", store.OpenKey(kMainKey, false)->ReadText("TabuloPro_Exe"));
     EXPECT_EQ(680, store.OpenKey(kMainKey, false)->ReadInteger("Width"));
+    EXPECT_EQ("Courier New", store.OpenKey(kMainKey, false)->ReadText("FontName"));
 
     Program second(store);
     second.main.SetProgramPath("/usr/bin/tabulo");
