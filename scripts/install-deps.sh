@@ -8,6 +8,8 @@ packages=(
     libicu-dev libarchive-dev
     googletest libgtest-dev
     python3
+    # The data formats' tests: the JSON schema and the report in a headless browser.
+    python3-jsonschema chromium
     # The desktop program, its window tests (offscreen) and its screenshots (Xvfb).
     qt6-base-dev qt6-qpa-plugins libqt6svg6 adwaita-icon-theme fonts-liberation
     desktop-file-utils xvfb xauth x11-utils imagemagick

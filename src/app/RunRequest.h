@@ -4,10 +4,12 @@
 #include <string>
 
 #include "app/ProgramWindows.h"
+#include "document/PlainTextStream.h"
 #include "engine/ListSettings.h"
 #include "engine/OutputDocument.h"
 #include "engine/RunServices.h"
 #include "engine/RunState.h"
+#include "export/DataFormat.h"
 #include "platform/Locale.h"
 
 namespace tabulo {
@@ -53,5 +55,10 @@ RunRequest PrepareCatalogImport(ProgramWindows& program, std::string catalogPath
 // lister. Status texts and counts go to `observer`; `state` carries the counters and the abort
 // flag, which the caller clears before it starts a run and may set at any time from any thread.
 RunOutcome ExecuteRun(const RunRequest& request, RunState& state, OutputDocument& document, RunObserver& observer);
+
+// Runs a request as ExecuteRun does, but writes the list into `sink` in a data format (CSV, JSON,
+// NDJSON or the HTML report) instead of the document; the caller flushes the sink.
+RunOutcome ExecuteDataRun(const RunRequest& request, const DataOptions& options, RunState& state, ByteSink& sink,
+                          RunObserver& observer);
 
 }  // namespace tabulo

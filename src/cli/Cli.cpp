@@ -12,6 +12,7 @@
 #include "document/AtomicFile.h"
 #include "document/Document.h"
 #include "document/RtfWriter.h"
+#include "export/DataFormat.h"
 #include "platform/TabuloError.h"
 #include "platform/Utf8.h"
 #include "settings/Profiles.h"
@@ -62,23 +63,59 @@ bool WritesRtf(const CliRequest& request, const ListSettings& settings) {
     return settings.rbNormal && path.size() > 4 && utf8::ToLower(path.substr(path.size() - 4)) == ".rtf";
 }
 
+// The data format the list is written in, if any: the one asked for, or for a list in normal
+// format the one its file's name asks for.
+std::optional<DataFormat> DataFormatOf(const CliRequest& request, const ListSettings& settings) {
+    if (!request.outputFormat.empty()) return DataFormatNamed(request.outputFormat);
+    if (!settings.rbNormal) return std::nullopt;
+    return DataFormatForFileName(request.outputPath);
+}
+
+// How a data format is written, from the command line; throws TabuloError for options that do
+// not fit it.
+DataOptions DataOptionsOf(const CliRequest& request, DataFormat format) {
+    DataOptions options;
+    options.format = format;
+    options.crlf = request.crlf;
+    options.bom = request.bom;
+    options.utc = request.utc;
+    options.generator = std::string("tabulo-cli ") + TABULO_VERSION;
+    for (const auto& [name, value] : request.assignments) {
+        if (name != kSeparatorChoice || format != DataFormat::Csv) continue;
+        const std::string separator = value == "comma"       ? ","
+                                      : value == "semicolon" ? ";"
+                                      : value == "space"     ? " "
+                                      : value == "tab"       ? "\t"
+                                                             : value;
+        if (utf8::CharCount(separator) != 1 || separator == "\"" || separator == "\r" || separator == "\n") {
+            throw TabuloError("the CSV separator must be one character other than a quote or a line break, not '" +
+                              value + "'");
+        }
+        options.separator = separator;
+    }
+    return options;
+}
+
 // Where the list goes: standard output or a file that replaces the named one when the list is
-// complete (an incomplete list is kept beside it). Text streams out as it is made; RTF is
-// collected in a document and written at the end.
+// complete (an incomplete list is kept beside it). Text and the data formats stream out as they
+// are made; RTF is collected in a document and written at the end.
 class ListOutput {
   public:
-    ListOutput(const CliRequest& request, const ListSettings& settings, ByteSink& standardOutput) {
+    ListOutput(const CliRequest& request, const ListSettings& settings, ByteSink& standardOutput, bool data) {
         if (!request.outputPath.empty()) {
             file_ = std::make_unique<AtomicFile>(request.outputPath);
             fileSink_ = std::make_unique<FdSink>(file_->Fd());
         }
         sink_ = fileSink_ ? static_cast<ByteSink*>(fileSink_.get()) : &standardOutput;
+        if (data) return;
         if (WritesRtf(request, settings)) {
             document_ = std::make_unique<tabulo::Document>();
         } else {
             stream_ = std::make_unique<PlainTextStream>(*sink_, request.crlf ? "\r\n" : "\n");
         }
     }
+
+    ByteSink& Sink() { return *sink_; }
 
     OutputDocument& Document() {
         if (document_) return *document_;
@@ -195,6 +232,7 @@ class CliSettings {
 int RunCli(const std::vector<std::string>& args, CliIo& io) {
     CliRequest request;
     ListSettings settings;
+    std::optional<DataOptions> data;
     std::unique_ptr<CliSettings> stored;
     try {
         request = ParseCommandLine(args);
@@ -232,6 +270,10 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
             return kExitOk;
         }
         settings = stored->Apply(request);
+        if (const auto format = DataFormatOf(request, settings)) data = DataOptionsOf(request, *format);
+        if (request.bom && (!data || data->format != DataFormat::Csv)) {
+            throw TabuloError("--bom is for CSV output only");
+        }
     } catch (const TabuloError& e) {
         return Usage(io, e.what());
     }
@@ -256,11 +298,12 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
 
     const Locale locale = EffectiveLocale(request, io);
     try {
-        ListOutput output(request, settings, io.out);
+        ListOutput output(request, settings, io.out, data.has_value());
         TerminalStatus status(io.err, io.errIsTerminal, io.interrupted, io.terminalWidth);
         RunState state;
         const RunRequest run{settings, startFolder, request.catalogPath, locale};
-        const RunOutcome outcome = ExecuteRun(run, state, output.Document(), status);
+        const RunOutcome outcome = data ? ExecuteDataRun(run, *data, state, output.Sink(), status)
+                                        : ExecuteRun(run, state, output.Document(), status);
         const std::string error = outcome.refused ? OldFormatMessage().text : outcome.error;
         const bool interrupted = outcome.aborted || (io.interrupted && io.interrupted->load());
         const std::string partial = output.Finish(error.empty() && !interrupted);

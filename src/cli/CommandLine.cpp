@@ -2,6 +2,7 @@
 
 #include "engine/ListSettings.h"
 #include "engine/SettingFields.h"
+#include "export/DataFormat.h"
 #include "platform/TabuloError.h"
 
 namespace tabulo {
@@ -106,7 +107,8 @@ std::vector<CliOption> FormatOptions() {
              Assign(r, std::string(kFormatChoice), v);
          }},
         {"separator", 0, "SEP",
-         "Separator of the delimited list: semicolon (default), comma, space, tab or any other text.",
+         "Separator of the delimited list: semicolon (default), comma, space, tab or any other text; of CSV "
+         "output: comma (default) or another single character.",
          [](CliRequest& r, const std::string& v) {
              if (v.empty()) throw TabuloError("--separator needs a text");
              Assign(r, std::string(kSeparatorChoice), v);
@@ -183,14 +185,28 @@ std::vector<CliOption> SettingsOptions() {
 std::vector<CliOption> DocumentOptions() {
     return {
         {"output-format", 0, "FORMAT",
-         "Write the list as text or rtf (rich text: fonts, bold header lines); default: rtf when the "
-         "-o FILE ends in .rtf and the list is in normal format, else text.",
+         "Write the list as text, rtf (rich text: fonts, bold header lines), csv (a header row, one row per "
+         "file: path and the pattern's columns), json (folders with their entries, totals and outcome), ndjson "
+         "(the same, one record per line) or report (one HTML page to browse: folder tree, sortable table, "
+         "search). Default: by the -o FILE's name for a list in normal format (.rtf, .csv, .json, .ndjson), "
+         "else text.",
          [](CliRequest& r, const std::string& v) {
-             if (v != "text" && v != "rtf") {
-                 throw TabuloError("bad value '" + v + "' for --output-format: expected text or rtf");
+             if (v != "text" && v != "rtf" && !DataFormatNamed(v)) {
+                 throw TabuloError("bad value '" + v +
+                                   "' for --output-format: expected text, rtf, csv, json, ndjson or report");
              }
              r.outputFormat = v;
          }},
+        {"bom",
+         0,
+         {},
+         "CSV: begin with a UTF-8 byte order mark, for spreadsheets that need one to read UTF-8.",
+         [](CliRequest& r, const std::string&) { r.bom = true; }},
+        {"utc",
+         0,
+         {},
+         "CSV, JSON and report: times in UTC (2003-06-30T10:00:00Z) instead of local time with its offset.",
+         [](CliRequest& r, const std::string&) { r.utc = true; }},
     };
 }
 
@@ -201,7 +217,7 @@ std::vector<CliOption> OutputOptions() {
         {"crlf",
          0,
          {},
-         "End lines with CR LF instead of LF.",
+         "End lines (and CSV rows) with CR LF instead of LF.",
          [](CliRequest& r, const std::string&) { r.crlf = true; }},
         {"help", 'h', {}, "Show this help and exit.", [](CliRequest& r, const std::string&) { r.help = true; }},
         {"version", 0, {}, "Show the version and exit.", [](CliRequest& r, const std::string&) { r.version = true; }},

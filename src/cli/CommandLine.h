@@ -31,8 +31,10 @@ struct CliRequest {
     bool saveSettings = false;
     bool listProfiles = false;
     bool noSettings = false;
-    std::string outputFormat;  // "text", "rtf", or empty: chosen by the output file's name
+    std::string outputFormat;  // "text", "rtf", a data format's name, or empty: chosen by the output file's name
     bool crlf = false;
+    bool bom = false;  // CSV: a UTF-8 byte order mark first
+    bool utc = false;  // CSV, JSON, report: times in UTC
     bool help = false;
     bool version = false;
     std::vector<std::string> operands;

@@ -31,11 +31,17 @@ void TerminalStatus::Draw(const RunState& state) {
     std::string text = panel1_;
     utf8::ReplaceControls(text);
     const std::size_t room = static_cast<std::size_t>(width_ - 1) - count.size();
-    const std::size_t chars = utf8::CharCount(text);
-    if (chars > room) {
-        // Keep the end of a long path, where the folder being scanned is named.
-        const std::size_t drop = chars - room + 3;
-        text = "..." + text.substr(utf8::OffsetOfChar(text, drop));
+    std::size_t columns = utf8::DisplayWidth(text);
+    if (columns > room) {
+        // Keep the end of a long path, where the folder being scanned is named: drop characters
+        // from the front until the rest fits beside "...".
+        std::size_t at = 0;
+        while (at < text.size() && columns + 3 > room) {
+            const std::size_t length = utf8::CharLength(text, at);
+            columns -= utf8::DisplayWidth(std::string_view(text).substr(at, length));
+            at += length;
+        }
+        text = "..." + text.substr(at);
     }
     err_ << "\r\x1b[K" << text << count << std::flush;
     drawn_ = true;

@@ -111,7 +111,9 @@ void FolderWalker::ReadMembers(TFileItem& entry, const std::string& path) {
         const auto slash = m.name.find_last_of("/\\");
         const std::string last = slash == std::string::npos ? m.name : m.name.substr(slash + 1);
         const std::string date = m.mtime ? locale_.ShortDate(ToLocalDateTime(*m.mtime)) : std::string();
-        entry.Members->push_back(NewCurrentItem("|--> " + last, date, m.size, std::string(), 0));
+        TFileItem& member = entry.Members->emplace_back(NewCurrentItem("|--> " + last, date, m.size, std::string(), 0));
+        member.Times.modified = m.mtime.value_or(kNoTime);
+        member.MemberPath = m.name;
     }
 }
 
@@ -206,6 +208,8 @@ void FolderWalker::ScanFolder(const std::string& folder, DirectoryReader& reader
                     if (st.birthTime) entry.Created = DateTimeText(*st.birthTime);
                     entry.Accessed = DateTimeText(st.atime);
                 }
+                entry.Times = {st.mtime, st.ctime, st.atime, st.birthTime.value_or(kNoTime)};
+                entry.IsLink = st.isLink;
                 largestSize = std::max(largestSize, st.size);
                 state_.TotalSize += st.size;
                 folderSize += st.size;

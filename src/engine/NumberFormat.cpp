@@ -60,14 +60,23 @@ std::string FormatKB(std::int64_t n) {
     return std::to_string(KBValue(n)) + " KB";
 }
 
+std::int64_t WholeClusters(std::int64_t size, std::int64_t cluster) {
+    if (cluster <= 0 || size <= 0 || size % cluster == 0) return size;
+    return size > INT64_MAX - cluster ? INT64_MAX : (size / cluster + 1) * cluster;
+}
+
 void AppendFitted(std::string& out, std::string_view text, std::size_t width) {
-    const std::size_t count = utf8::CharCount(text);
-    if (count > width) {
-        out.append(utf8::FirstChars(text, width >= 2 ? width - 2 : 0));
+    const std::size_t columns = utf8::DisplayWidth(text);
+    if (columns > width) {
+        const std::string_view kept = utf8::FirstColumns(text, width >= 2 ? width - 2 : 0);
+        out.append(kept);
         out.append(width >= 2 ? 2 : width, '.');
+        // A wide character that did not fit leaves a column, filled so the next column lines up.
+        const std::size_t used = utf8::DisplayWidth(kept) + (width >= 2 ? 2 : width);
+        if (used < width) out.append(width - used, ' ');
     } else {
         out.append(text);
-        out.append(width - count, ' ');
+        out.append(width - columns, ' ');
     }
 }
 
@@ -78,8 +87,8 @@ std::string FitToWidth(std::string_view text, std::size_t width) {
 }
 
 void PadLeft(std::string& text, std::size_t width) {
-    const std::size_t count = utf8::CharCount(text);
-    if (count < width) text.insert(0, width - count, ' ');
+    const std::size_t columns = utf8::DisplayWidth(text);
+    if (columns < width) text.insert(0, width - columns, ' ');
 }
 
 }  // namespace tabulo

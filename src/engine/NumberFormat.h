@@ -22,12 +22,17 @@ std::string SummaryKB(std::int64_t n, std::string_view separator);
 // "0 KB" for 0, otherwise KBValue(n) in plain decimal and " KB".
 std::string FormatKB(std::int64_t n);
 
-// Longer than w characters: the first w - 2 and ".."; shorter: filled with blanks to w;
-// otherwise unchanged.
+// Bytes a file of `size` bytes takes in clusters of `cluster` bytes: the size rounded up to a whole
+// multiple of the cluster (0 stays 0; no cluster size known: the size itself).
+std::int64_t WholeClusters(std::int64_t size, std::int64_t cluster);
+
+// Widths are display columns (utf8::DisplayWidth). Wider than w: the first w - 2 columns (never
+// cutting a character with its combining marks) and "..", and a blank where a wide character did
+// not fit; narrower: filled with blanks to w; otherwise unchanged.
 std::string FitToWidth(std::string_view text, std::size_t width);
 void AppendFitted(std::string& out, std::string_view text, std::size_t width);
 
-// Puts blanks in front of `text` until it is `width` characters long.
+// Puts blanks in front of `text` until it is `width` columns wide.
 void PadLeft(std::string& text, std::size_t width);
 
 }  // namespace tabulo

@@ -90,7 +90,7 @@ std::size_t ListPrinter::DateColumnWidth() const {
 }
 
 std::string ListPrinter::GetFilesize(bool fixed, std::int64_t n, std::int64_t ref, const OptionFlags& options) const {
-    return SizeText(fixed, n, utf8::CharCount(FormatThousands(ref, locale_.Formats().thousandsSeparator)), options);
+    return SizeText(fixed, n, utf8::DisplayWidth(FormatThousands(ref, locale_.Formats().thousandsSeparator)), options);
 }
 
 void ListPrinter::PrintList(std::vector<TFileItem>& entries, const std::string& dir, const OptionFlags& options,
@@ -100,9 +100,9 @@ void ListPrinter::PrintList(std::vector<TFileItem>& entries, const std::string& 
     WriteOpening(block);
     block.dateColumnWidth = DateColumnWidth();
     const std::string& sep = locale_.Formats().thousandsSeparator;
-    block.sizeWidth = utf8::CharCount(FormatThousands(largestSize, sep));
+    block.sizeWidth = utf8::DisplayWidth(FormatThousands(largestSize, sep));
     block.usageWidth =
-        utf8::CharCount(FormatThousands(largestSize > INT64_MAX / 100 ? INT64_MAX : 100 * largestSize, sep));
+        utf8::DisplayWidth(FormatThousands(largestSize > INT64_MAX / 100 ? INT64_MAX : 100 * largestSize, sep));
     // The entries are printed in sorted order without being moved.
     const std::vector<std::size_t> order = order_.SortedOrder(entries);
     for (std::size_t p = 0; p < order.size(); ++p)
@@ -164,23 +164,28 @@ const std::string& ListPrinter::ReadingDir(const Block& block) const {
     return state_.AccessDir.empty() ? block.dir : state_.AccessDir;
 }
 
-std::string ListPrinter::Comment(Block& block, const TFileItem& entry, const std::string& fullPath) {
-    if (block.fromCatalog) return entry.Comment;
-    MetadataRecords& records = state_.Metadata;
+std::string ReadEntryMetadata(const ListSettings& settings, AutoCommentsSource& source, MetadataRecords& records,
+                              const TFileItem& entry, const std::string& fullPath, bool memberList, bool fromCatalog) {
+    if (fromCatalog) return entry.Comment;
     records.version.ProductVersion.clear();
     records.version.ProductName.clear();
     records.version.CompanyName.clear();
-    if (settings_.UseAutoComments) {
+    if (settings.UseAutoComments) {
         ResetID3TagInfo(records.id3);
         records.iptc.Clear();
     }
     // An archive member has no file of its own to read: it shows no comment and none of the
     // metadata its archive's line read.
-    if (block.memberList()) return {};
-    if (settings_.UseAutoComments) return autoComments_.AutoComments(fullPath, settings_, records);
+    if (memberList) return {};
+    if (settings.UseAutoComments) return source.AutoComments(fullPath, settings, records);
     const std::string extension = utf8::ToUpper(ExtensionOf(entry.Name));
-    if (extension == ".EXE" || extension == ".DLL") return autoComments_.AutoComments(fullPath, settings_, records);
+    if (extension == ".EXE" || extension == ".DLL") return source.AutoComments(fullPath, settings, records);
     return {};
+}
+
+std::string ListPrinter::Comment(Block& block, const TFileItem& entry, const std::string& fullPath) {
+    return ReadEntryMetadata(settings_, autoComments_, state_.Metadata, entry, fullPath, block.memberList(),
+                             block.fromCatalog);
 }
 
 std::string ListPrinter::SizeText(bool fixed, std::int64_t n, std::size_t width, const OptionFlags& options) const {
@@ -219,7 +224,8 @@ bool IsMp3Field(Token t) {
     return t >= Token::MP3_TIT && t <= Token::MP3_TRK;
 }
 
-// The name without any occurrence of its extension, ignoring case.
+}  // namespace
+
 std::string BaseName(std::string_view name, std::string_view extension) {
     if (extension.empty()) return std::string(name);
     const std::string upperName = utf8::ToUpper(name);
@@ -236,8 +242,6 @@ std::string BaseName(std::string_view name, std::string_view extension) {
     }
     return base;
 }
-
-}  // namespace
 
 void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t position) {
     const OptionFlags& options = block.options;
@@ -272,8 +276,8 @@ void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t positio
     shown.clear();
     if (shortNamesShown) {
         std::string padded = shortName;
-        const std::size_t count = utf8::CharCount(padded);
-        if (count < 12) padded.append(12 - count, ' ');  // filled, never cut
+        const std::size_t columns = utf8::DisplayWidth(padded);
+        if (columns < 12) padded.append(12 - columns, ' ');  // filled, never cut
         if (fitNames)
             AppendFitted(shown, padded, maxLength);
         else
@@ -287,11 +291,7 @@ void ListPrinter::WriteEntry(Block& block, TFileItem& entry, std::size_t positio
     // Disk usage: the size rounded up to whole clusters, summed for the folder summary.
     std::int64_t allocated = 0;
     if (!block.fromCatalog) {
-        const std::int64_t cluster = state_.ClusterSize;
-        allocated = entry.Size;
-        if (cluster > 0 && entry.Size > 0 && entry.Size % cluster != 0) {
-            allocated = entry.Size > INT64_MAX - cluster ? INT64_MAX : (entry.Size / cluster + 1) * cluster;
-        }
+        allocated = WholeClusters(entry.Size, state_.ClusterSize);
         block.folderDiskUsage += allocated;
     }
 

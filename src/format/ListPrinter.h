@@ -41,6 +41,10 @@ class ListPrinter : public FolderPrinter {
     // Size text of n bytes; with `fixed`, blanks in front up to the width of ref's grouped form.
     std::string GetFilesize(bool fixed, std::int64_t n, std::int64_t ref, const OptionFlags& options) const;
 
+    // The value a metadata token shows from the records the readers filled (empty for the other
+    // tokens and for "%IPTC_DAT", whose value is a date).
+    static std::string_view MetadataText(Token token, const MetadataRecords& records);
+
   private:
     struct Block;  // working values of one PrintList call
 
@@ -52,7 +56,6 @@ class ListPrinter : public FolderPrinter {
     const std::string& ReadingDir(const Block& block) const;
     std::string SizeText(bool fixed, std::int64_t n, std::size_t width, const OptionFlags& options) const;
     bool HasToken(Token t) const { return (patternTokens_ & (std::uint64_t{1} << static_cast<int>(t))) != 0; }
-    static std::string_view MetadataText(Token token, const MetadataRecords& records);
 
     const ListSettings& settings_;
     RunState& state_;
@@ -67,6 +70,15 @@ class ListPrinter : public FolderPrinter {
     std::string casedName_, shownName_;            // the current entry's name, cased and as shown
     std::string line_;
 };
+
+// The comment of an entry, found as its line is printed, while the readers fill `records` for the
+// metadata tokens: a catalog entry's own comment; nothing for an archive member; otherwise what
+// AutoComments finds (for every file with UseAutoComments, else for .exe and .dll files only).
+std::string ReadEntryMetadata(const ListSettings& settings, AutoCommentsSource& source, MetadataRecords& records,
+                              const TFileItem& entry, const std::string& fullPath, bool memberList, bool fromCatalog);
+
+// The name without any occurrence of its extension, ignoring case.
+std::string BaseName(std::string_view name, std::string_view extension);
 
 // Attribute letters of an exact attribute value: 1 "R", 32 "A", 33 "RA", 34 "HA", 35 "RHA";
 // every other value gives an empty text.

@@ -1,5 +1,6 @@
 #include "format/Tokens.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tabulo {
@@ -31,6 +32,22 @@ std::uint64_t TokensIn(std::string_view text) {
         }
     }
     return mask;
+}
+
+std::vector<Token> PatternColumns(std::string_view pattern) {
+    std::vector<Token> columns;
+    for (std::size_t i = pattern.find('%'); i != std::string_view::npos; i = pattern.find('%', i + 1)) {
+        for (std::size_t t = 0; t < kTokenCount; ++t) {
+            if (!TokenAt(pattern, i, kTokens[t].text)) continue;
+            const auto token = static_cast<Token>(t);
+            const bool known = std::any_of(columns.begin(), columns.end(),
+                                           [&](Token c) { return TokenColumn(c) == kTokens[t].column; });
+            if (!known) columns.push_back(token);
+            i += kTokens[t].text.size() - 1;
+            break;
+        }
+    }
+    return columns;
 }
 
 bool ContainsToken(std::string_view text, std::string_view token) {

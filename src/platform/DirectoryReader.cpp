@@ -111,11 +111,12 @@ void DirectoryReader::Resolve(std::size_t i, bool withBirthTime) {
     const char* name = names_.data() + r.nameOffset;
 
     struct statx sx {};
-    const unsigned mask =
-        STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_ATIME | (withBirthTime ? STATX_BTIME : 0u);
+    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_ATIME | STATX_CTIME |
+                          (withBirthTime ? STATX_BTIME : 0u);
     // A link is followed to its target; a dangling link is examined itself.
     bool ok = ::statx(fd_, name, AT_STATX_SYNC_AS_STAT, mask, &sx) == 0;
-    if (!ok) ok = ::statx(fd_, name, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, mask, &sx) == 0;
+    bool dangling = false;
+    if (!ok) dangling = ok = ::statx(fd_, name, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, mask, &sx) == 0;
 
     r.resolved = true;
     r.statOk = ok;
@@ -140,6 +141,8 @@ void DirectoryReader::Resolve(std::size_t i, bool withBirthTime) {
     st.size = static_cast<std::int64_t>(sx.stx_size);
     st.mtime = sx.stx_mtime.tv_sec;
     st.atime = sx.stx_atime.tv_sec;
+    st.ctime = sx.stx_ctime.tv_sec;
+    st.isLink = r.dtype == DT_LNK || (dangling && S_ISLNK(sx.stx_mode));
     st.birthTime.reset();
     if (withBirthTime && (sx.stx_mask & STATX_BTIME)) st.birthTime = sx.stx_btime.tv_sec;
     st.attr = Attributes(Name(i), sx.stx_mode);

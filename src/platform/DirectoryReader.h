@@ -20,8 +20,10 @@ struct FileStat {
     std::int64_t size = 0;
     std::int64_t mtime = 0;  // seconds since 1970
     std::int64_t atime = 0;
+    std::int64_t ctime = 0;                 // last status change
     std::optional<std::int64_t> birthTime;  // only when asked for and the file system keeps it
     std::uint32_t attr = 0;
+    bool isLink = false;  // the entry is a symbolic link (the facts are its target's unless it dangles)
 };
 
 // Reads one folder with one open handle: every entry's name and type in a single pass of large

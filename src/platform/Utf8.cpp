@@ -33,17 +33,23 @@ std::size_t CharLength(std::string_view s, std::size_t i) {
     return len;
 }
 
-std::size_t CharCount(std::string_view s) {
-    std::size_t count = 0;
+std::size_t AsciiPrefix(std::string_view s) {
     std::size_t i = 0;
-    // Eight ASCII bytes at a time are eight characters.
+    // Eight bytes at a time.
     while (i + 8 <= s.size()) {
         std::uint64_t word;
         std::memcpy(&word, s.data() + i, 8);
         if ((word & 0x8080808080808080ull) != 0) break;
         i += 8;
-        count += 8;
     }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+std::size_t CharCount(std::string_view s) {
+    std::size_t i = AsciiPrefix(s);  // each ASCII byte is a character
+    std::size_t count = i;
     for (; i < s.size(); ++count) {
         i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : CharLength(s, i);
     }

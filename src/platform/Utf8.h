@@ -14,6 +14,9 @@ std::size_t CharLength(std::string_view s, std::size_t i);
 
 std::size_t CharCount(std::string_view s);
 
+// Length of the run of ASCII bytes that s begins with.
+std::size_t AsciiPrefix(std::string_view s);
+
 // The code point of the valid sequence of `length` bytes at s[i] (as CharLength measured it).
 char32_t CodePointAt(std::string_view s, std::size_t i, std::size_t length);
 
@@ -28,6 +31,15 @@ std::string FromWindows1252(std::string_view bytes);
 
 // UTF-16 little-endian text (an odd last byte ignored) as UTF-8; a lone surrogate becomes U+FFFD.
 std::string FromUtf16Le(std::string_view bytes);
+
+// Columns that a terminal or a monospace font gives the text, as wcswidth counts them: East Asian
+// wide and fullwidth characters take 2, combining marks and other zero-width characters 0, every
+// other character (control characters and each byte that is not valid UTF-8 too) 1.
+std::size_t DisplayWidth(std::string_view s);
+
+// The longest start of s that is at most `columns` wide; it never ends inside a grapheme cluster
+// (a letter and its combining marks, a Hangul syllable of jamo, an emoji sequence).
+std::string_view FirstColumns(std::string_view s, std::size_t columns);
 
 // Byte offset of the character with index n (s.size() when s has n characters or fewer).
 std::size_t OffsetOfChar(std::string_view s, std::size_t n);

@@ -92,9 +92,52 @@ TEST_F(CliOutputFormat, FormatFollowsTheOptionThenTheName) {
     EXPECT_EQ("<html>\n", test::ReadFile(Out("page.html")).substr(0, 7));
 }
 
-TEST_F(CliOutputFormat, UnknownFormatIsAUsageError) {
-    EXPECT_EQ(2, Run({"--output-format", "pdf"}));
-    EXPECT_NE(std::string::npos, err_.str().find("bad value 'pdf' for --output-format: expected text or rtf"));
+TEST_F(CliOutputFormat, DataFormatsByOptionOrFileName) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        std::string file;   // empty: standard output
+        std::string start;  // what the list begins with
+    };
+    const Row rows[] = {
+        {"csv", {"--output-format", "csv"}, "", "path,name,size,modified\na.txt,a.txt,1200,"},
+        {"a .csv file", {"-o", Out("list.CSV")}, "list.CSV", "path,name,size,modified\n"},
+        {"another separator", {"--separator", "semicolon", "-o", Out("semi.csv")}, "semi.csv", "path;name;size;"},
+        {"json", {"--output-format", "json"}, "", "{\"tabulo_json\":1,\"generator\":\"tabulo-cli "},
+        {"a .json file", {"-o", Out("list.json")}, "list.json", "{\"tabulo_json\":1,"},
+        {"ndjson", {"-o", Out("list.ndjson")}, "list.ndjson", "{\"tabulo_json\":1,\"record\":\"list\","},
+        {"report", {"--output-format", "report"}, "", "<!DOCTYPE html>\n"},
+        {"a delimited list keeps its own format in a .csv file",
+         {"--format", "sdv", "-o", Out("sdv.csv")},
+         "sdv.csv",
+         "\"a.txt\";\"1200\";"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(0, Run(row.args)) << err_.str();
+        const std::string written = row.file.empty() ? out_.text : test::ReadFile(Out(row.file));
+        EXPECT_EQ(row.start, written.substr(0, row.start.size()));
+    }
+}
+
+TEST_F(CliOutputFormat, UsageErrors) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{"--output-format", "pdf"},
+         "bad value 'pdf' for --output-format: expected text, rtf, csv, json, ndjson or report"},
+        {{"--output-format", "json", "--bom"}, "--bom is for CSV output only"},
+        {{"--bom"}, "--bom is for CSV output only"},
+        {{"--output-format", "csv", "--separator", "::"}, "the CSV separator must be one character"},
+        {{"--output-format", "csv", "--separator", "\""}, "the CSV separator must be one character"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(2, Run(row.args));
+        EXPECT_NE(std::string::npos, err_.str().find(row.message)) << err_.str();
+    }
 }
 
 }  // namespace

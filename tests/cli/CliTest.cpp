@@ -8,8 +8,11 @@
 
 #include "Fixtures.h"
 #include "cli/Cli.h"
+#include "cli/TerminalStatus.h"
+#include "engine/RunState.h"
 #include "support/CliRunner.h"
 #include "support/TempTree.h"
+#include "support/Wcswidth.h"
 
 namespace tabulo {
 namespace {
@@ -131,6 +134,25 @@ TEST(Cli, AwkwardNamesListWithoutHarm) {
                              "[%s%n]\n"}) {
         EXPECT_NE(std::string::npos, run.out.find(line)) << line;
     }
+}
+
+TEST(TerminalStatus, LongPathsAreCutToTheTerminalsColumns) {
+    const std::string wide = "/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";  // a folder of three ideographs
+    std::string path = "Scanning /home";
+    for (int i = 0; i < 10; ++i)
+        path += wide;
+    std::ostringstream err;
+    TerminalStatus status(err, true, nullptr, 40);
+    status.SetStatusPanel(1, path);
+    RunState state;
+    state.FileCount = 7;
+    status.ProcessMessages(state);
+    const std::string line = err.str().substr(err.str().rfind("\x1b[K") + 3);
+    EXPECT_EQ("...", line.substr(0, 3));
+    EXPECT_EQ("  (7 files)", line.substr(line.size() - 11));
+    // One column is left for the cursor; a wide character that does not fit may leave one more.
+    EXPECT_LE(test::Wcswidth(line), 39);
+    EXPECT_GE(test::Wcswidth(line), 38);
 }
 
 // A value is never searched for tokens: names holding one list as they are, in every format,

@@ -68,6 +68,33 @@ TEST(NumberFormat, ThousandsKilobytesAndColumns) {
     EXPECT_EQ("\xC3\xBC  ", FitToWidth("\xC3\xBC", 3));
 }
 
+TEST(NumberFormat, ColumnsCountDisplayCells) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::size_t width;
+        std::string fitted;
+    };
+    const std::string nihongo = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";  // three ideographs, six columns
+    const Row rows[] = {
+        {"wide characters are filled to their columns", nihongo, 8, nihongo + "  "},
+        {"wide characters are cut at a column", nihongo + "x", 6, "\xE6\x97\xA5\xE6\x9C\xAC.."},
+        {"a wide character that does not fit leaves a blank", nihongo, 5, "\xE6\x97\xA5.. "},
+        {"a combining mark takes no column", "cafe\xCC\x81", 6, "cafe\xCC\x81  "},
+        {"a combining mark stays with its letter",
+         "abe\xCC\x81"
+         "defgh",
+         5, "abe\xCC\x81.."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.fitted, FitToWidth(row.text, row.width));
+    }
+    std::string size = nihongo;
+    PadLeft(size, 8);
+    EXPECT_EQ("  " + nihongo, size);
+}
+
 TEST(FilterMasks, SplitsTheFilterText) {
     struct Row {
         const char* name;

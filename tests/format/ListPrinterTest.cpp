@@ -4,6 +4,7 @@
 #include "format/ListPrinter.h"
 #include "format/Tokens.h"
 #include "support/Fakes.h"
+#include "support/Wcswidth.h"
 
 namespace tabulo {
 namespace {
@@ -103,6 +104,26 @@ TEST_F(ListPrinterTest, FixedColumns) {
     EXPECT_EQ((Lines{"[   02.01.2020 ]"}), Print({Item("a")}));
     settings.IncludeTime = true;  // + the short time format's length + 6
     EXPECT_EQ((Lines{"[          02.01.2020 ]"}), Print({Item("a")}));
+}
+
+TEST_F(ListPrinterTest, WideAndCombiningNamesLineUp) {
+    settings.MaxLength = 10;
+    settings.SortCriteria = SortCriterion::None;
+    settings.ActivePattern = "%NAME|%SIZE|%COMM";
+    const Lines lines = Print({
+        Item("plain.txt", 1), Item("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", 22),   // three ideographs
+        Item("cafe\xCC\x81.txt", 333),                                                // an NFD accent
+        Item("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC.txt", 4),  // cut inside the name
+        Item("\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\xA3\xEF\xBC\xA4\xEF\xBC\xA5x", 5),     // cut beside a wide letter
+    });
+    ASSERT_EQ(5u, lines.size());
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const std::size_t bar = line.find('|');
+        const std::size_t second = line.find('|', bar + 1);
+        EXPECT_EQ(10, test::Wcswidth(line.substr(0, bar)));
+        EXPECT_EQ(14, test::Wcswidth(line.substr(0, second)));
+    }
 }
 
 TEST_F(ListPrinterTest, SizesInKilobytesAndDiskUsage) {
@@ -383,6 +404,30 @@ TEST(Tokens, MakePatternAndTokenTable) {
     EXPECT_EQ(
         (std::uint64_t{1} << static_cast<int>(Token::NAME)) | (std::uint64_t{1} << static_cast<int>(Token::MP3_TIT)),
         TokensIn("x %name %Mp3_Tit %nothing"));
+}
+
+TEST(Tokens, PatternColumnsInOrderOnceEach) {
+    struct Row {
+        const char* name;
+        const char* pattern;
+        std::vector<Token> columns;
+    };
+    const Row rows[] = {
+        {"simple mode", "%NAME %SIZE %DATE %TIME %ATTR", {Token::NAME, Token::SIZE, Token::DATE, Token::ATTR}},
+        {"cells and case", "<tr><td>%mp3_tit</td><td>%Name</td></tr>", {Token::MP3_TIT, Token::NAME}},
+        {"a repeated token", "%NAME %NAME\\n%FEXT", {Token::NAME, Token::FEXT}},
+        {"%TIME alone gives the date's column", "%TIME;%NAME", {Token::TIME, Token::NAME}},
+        {"no tokens", "100% %FOO", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.columns, PatternColumns(row.pattern));
+    }
+    // Every column name is a plain identifier that JSON, CSV and scripts take as it is.
+    for (const TokenInfo& token : kTokens) {
+        SCOPED_TRACE(token.text);
+        EXPECT_EQ(std::string::npos, token.column.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"));
+    }
 }
 
 }  // namespace

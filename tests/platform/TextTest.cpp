@@ -3,6 +3,7 @@
 #include "platform/DateTime.h"
 #include "platform/TabuloError.h"
 #include "platform/Utf8.h"
+#include "support/Wcswidth.h"
 
 namespace tabulo {
 namespace {
@@ -31,6 +32,63 @@ TEST(Utf8, CountsCharactersAndKeepsInvalidBytes) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.chars, utf8::CharCount(row.text));
         EXPECT_EQ(row.firstTwo, std::string(utf8::FirstChars(row.text, 2)));
+    }
+}
+
+TEST(Utf8, DisplayWidthCountsColumnsAsTheCLibraryDoes) {
+    const char* rows[] = {
+        "plain.txt",
+        "caf\xC3\xA9.txt",                                   // precomposed accent
+        "cafe\xCC\x81.txt",                                  // e and a combining acute accent
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt",          // three ideographs
+        "\xE3\x81\xB2\xE3\x82\x89\xE3\x81\x8C\xE3\x81\xAA",  // hiragana
+        "\xEF\xBC\xA1\xEF\xBC\xA2",                          // fullwidth letters
+        "\xEF\xBD\xB6\xEF\xBE\x85",                          // halfwidth katakana
+        "\xED\x95\x9C\xEA\xB8\x80",                          // Hangul syllables
+        "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB",              // the same syllable as conjoining jamo
+        "\xE0\xB8\x81\xE0\xB8\xB1\xE0\xB8\x9A",              // Thai with a vowel mark above
+        "\xF0\x9F\x98\x80 smile",                            // emoji
+        "a\xE2\x80\x8B"
+        "b\xC2\xAD"
+        "c",                             // zero-width space, soft hyphen
+        "\xE3\x80\x80\xCE\xB1\xD0\x96",  // ideographic space, Greek, Cyrillic
+        "x\xE2\x83\x9D",                 // an enclosing mark
+    };
+    for (const char* text : rows) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(test::Wcswidth(text), static_cast<int>(utf8::DisplayWidth(text)));
+    }
+    EXPECT_EQ(3u, utf8::DisplayWidth("a\xFF"
+                                     "b"));  // a byte that is not UTF-8 takes one column
+}
+
+TEST(Utf8, FirstColumnsNeverCutsACluster) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::size_t columns;
+        std::string kept;
+    };
+    const Row rows[] = {
+        {"ascii", "abcdef", 4, "abcd"},
+        {"a wide character that does not fit stays out",
+         "ab\xE6\x97\xA5"
+         "c",
+         3, "ab"},
+        {"wide characters that fit", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 4, "\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"a letter keeps its combining mark", "cafe\xCC\x81s", 4, "cafe\xCC\x81"},
+        {"conjoining jamo stay one syllable", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xABx", 2,
+         "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB"},
+        {"a flag is never halved", "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5z", 1, ""},
+        {"invalid bytes are clusters of their own",
+         "a\xFF\xFE"
+         "b",
+         2, "a\xFF"},
+        {"everything fits", "e\xCC\x81", 5, "e\xCC\x81"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.kept, std::string(utf8::FirstColumns(row.text, row.columns)));
     }
 }
 
