@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 
 #include "Fixtures.h"
 #include "metadata/ArchiveMembers.h"
@@ -258,18 +257,14 @@ TEST(ArchiveMembers, ZipMembersComeFromTheCentralDirectory) {
 
 // A stop asked for while libarchive decompresses is honoured within its reads.
 TEST(ArchiveMembers, StopIsHonouredInsideTheReads) {
+    // Seconds of decompression in one member: the stop must be asked again and again while it is
+    // read, and the listing must end at the first yes, keeping the member header read before.
     const std::string bomb = test::ZeroBomb(2000);
     const MemorySource source(bomb);
-    const auto start = std::chrono::steady_clock::now();
+    constexpr int kStopAt = 5;
     std::atomic<int> asked{0};
-    const auto members = ListArchiveMembers(source, [&] {
-        ++asked;
-        return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100);
-    });
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(1));
-    EXPECT_GT(asked.load(), 1);
-    // What was listed before the stop stays: the member's header came first.
+    const auto members = ListArchiveMembers(source, [&] { return ++asked >= kStopAt; });
+    EXPECT_EQ(kStopAt, asked.load());
     ASSERT_TRUE(members.has_value());
     EXPECT_EQ(1u, members->size());
 }
